@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "frame/run.h"
+
+namespace wp {
+
+/// The steps of a run that each program does its own way. The run frame
+/// calls them in order; a RunError from any of them goes to the frame's trap.
+class ProgramSteps {
+ public:
+  virtual ~ProgramSteps() = default;
+  /// After the exclusion list is read: state kept from the previous run.
+  virtual void read_state(Run&) {}
+  /// After the report is prepared: anything the input needs first.
+  virtual void prepare_input(Run&) {}
+  /// Opens the input and works through it.
+  virtual void main_loop(Run& run) = 0;
+  /// First of the end of run: state kept for the next run.
+  virtual void write_state(Run&) {}
+  /// Writes the update queue to SOLVEN.OUT; called only under the queue switch.
+  virtual void flush_queue(Run& run) = 0;
+  /// The report summary lines.
+  virtual void write_report_summary(Run& run) = 0;
+  /// The screen summary: the closing status line of a normal run.
+  virtual std::string screen_summary(Run& run) = 0;
+};
+
+/// The start-up banner on the status line.
+std::string startup_banner(Program program);
+
+/// Runs the program from start to exit. Never throws: a failure after the
+/// trap is armed ends the run through the trap (error screen, ERROR.LOG).
+void run_program(Run& run, ProgramSteps& steps);
+
+}  // namespace wp

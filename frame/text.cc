@@ -1,0 +1,55 @@
+#include "frame/text.h"
+
+#include "platform/run_error.h"
+
+namespace wp {
+
+std::string mid(std::string_view text, long start, long length) {
+  if (start < 1) throw RunError(err::kIllegalFunctionCall);
+  if (length < -1) throw RunError(err::kIllegalFunctionCall);
+  size_t from = static_cast<size_t>(start - 1);
+  if (from >= text.size()) return {};
+  if (length == -1) return std::string(text.substr(from));
+  return std::string(text.substr(from, static_cast<size_t>(length)));
+}
+
+std::string left(std::string_view text, long count) {
+  if (count < 0) throw RunError(err::kIllegalFunctionCall);
+  return std::string(text.substr(0, static_cast<size_t>(count)));
+}
+
+std::string right(std::string_view text, long count) {
+  if (count < 0) throw RunError(err::kIllegalFunctionCall);
+  size_t n = static_cast<size_t>(count);
+  if (n >= text.size()) return std::string(text);
+  return std::string(text.substr(text.size() - n));
+}
+
+long find_text(std::string_view text, std::string_view pattern, long start) {
+  if (start < 1) throw RunError(err::kIllegalFunctionCall);
+  size_t from = static_cast<size_t>(start - 1);
+  if (text.empty() || from >= text.size()) return 0;
+  size_t at = text.find(pattern, from);
+  return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
+}
+
+std::string upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+std::string trim_left(std::string_view text) {
+  size_t at = text.find_first_not_of(' ');
+  return at == std::string_view::npos ? std::string() : std::string(text.substr(at));
+}
+
+std::string trim_right(std::string_view text) {
+  size_t at = text.find_last_not_of(' ');
+  return at == std::string_view::npos ? std::string() : std::string(text.substr(0, at + 1));
+}
+
+std::string trim(std::string_view text) { return trim_left(trim_right(text)); }
+
+}  // namespace wp

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wp {
+
+// Text rules of the host language, with 1-based character positions. A
+// position below 1 or a negative length throws RunError 5; a start beyond
+// the end gives the empty text and a length beyond the end is cut.
+
+/// `length` characters of `text` from position `start`; all the rest when
+/// `length` is omitted.
+std::string mid(std::string_view text, long start, long length = -1);
+inline std::string mid_to_end(std::string_view text, long start) { return mid(text, start); }
+/// The first `count` characters.
+std::string left(std::string_view text, long count);
+/// The last `count` characters.
+std::string right(std::string_view text, long count);
+
+/// Position of the first exact occurrence of `pattern` in `text` at or after
+/// `start`, or 0. A start beyond the end, or an empty text, gives 0; an
+/// empty pattern is found at `start`. Throws RunError 5 for a start below 1.
+long find_text(std::string_view text, std::string_view pattern, long start = 1);
+
+/// Upper-cases the letters a to z only.
+std::string upper(std::string_view text);
+/// Removes leading, trailing or both kinds of spaces (never tabs).
+std::string trim_left(std::string_view text);
+std::string trim_right(std::string_view text);
+std::string trim(std::string_view text);
+
+/// `count` spaces.
+inline std::string spaces(size_t count) { return std::string(count, ' '); }
+
+/// The host's line break.
+inline constexpr std::string_view kLineBreak = "\r\n";
+
+}  // namespace wp

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/disk.h"
+
+namespace wp {
+
+/// Wraps a disk and makes one chosen file operation fail, for tests that
+/// prove a run survives a failure at every step. Operations are counted from
+/// 1 in the order they happen: opens, reads, writes, sizes, closes, removes
+/// and renames (existence tests are not counted and never fail).
+class FaultyDisk : public Disk {
+ public:
+  explicit FaultyDisk(Disk& inner) : inner_(inner) {}
+
+  /// Makes operation number `operation` fail with `error_number`; 0 disarms.
+  void fail_at(long operation, int error_number) {
+    fail_at_ = operation;
+    error_number_ = error_number;
+  }
+  /// How many operations have run so far.
+  long operations() const { return count_; }
+  /// True once the chosen operation has failed.
+  bool fired() const { return fired_; }
+
+  /// Counts one operation, throwing when it is the chosen one.
+  void step();
+
+  bool exists(std::string_view name) override { return inner_.exists(name); }
+  std::unique_ptr<ReadFile> open_read(std::string_view name) override;
+  std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override;
+  void remove(std::string_view name) override;
+  void rename(std::string_view from, std::string_view to) override;
+
+ private:
+  Disk& inner_;
+  long count_ = 0;
+  long fail_at_ = 0;
+  int error_number_ = 0;
+  bool fired_ = false;
+};
+
+}  // namespace wp

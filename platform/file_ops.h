@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/disk.h"
+
+namespace wp {
+
+/// The whole content of the file `name`.
+std::string read_whole_file(Disk& disk, std::string_view name);
+
+/// The name of the temporary file that stands beside `name` while it is
+/// being replaced.
+std::string temporary_name_for(std::string_view name);
+
+/// Replaces the file `name` (created when missing) by `content` in one step:
+/// the content goes to a temporary file beside it, which is then renamed over
+/// it. On failure the temporary file is removed, `name` is left as it was, and
+/// the failure is rethrown.
+void replace_file(Disk& disk, std::string_view name, std::string_view content);
+
+/// Copies `from` to `to` byte for byte through a temporary file beside `to`
+/// and a rename, so that `to` is either its old self or a whole copy. Throws
+/// on failure, leaving `to` as it was.
+void copy_file(Disk& disk, std::string_view from, std::string_view to);
+
+/// Removes `name` when it exists; a missing file is no failure.
+void remove_if_exists(Disk& disk, std::string_view name);
+
+}  // namespace wp

@@ -1,0 +1,289 @@
+#include "platform/real_disk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "platform/run_error.h"
+
+namespace wp {
+
+namespace {
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  return true;
+}
+
+bool path_exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of `directory` that equals `component` ignoring ASCII case, the
+// first in byte order when several do.
+std::optional<std::string> find_ignoring_case(const std::string& directory, std::string_view component) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view entry_name(entry->d_name);
+    if (equal_ignoring_case(entry_name, component) && (!best || entry_name < *best)) best = std::string(entry_name);
+  }
+  ::closedir(dir);
+  return best;
+}
+
+}  // namespace
+
+std::string resolve_host_path(std::string_view name) {
+  std::string text(name);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+
+  std::string resolved;  // what is known to stand, ending in '/' unless empty
+  std::string_view rest(text);
+  if (rest.size() >= 2 && rest[1] == ':' &&
+      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
+    std::string drive(rest.substr(0, 2));
+    std::optional<std::string> local;
+    if (is_directory(drive)) {
+      local = drive;
+    } else if (auto other = find_ignoring_case("", drive); other && is_directory(*other)) {
+      local = other;
+    }
+    resolved = local ? *local + "/" : "/";
+    rest.remove_prefix(2);
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+  } else if (!rest.empty() && rest.front() == '/') {
+    resolved = "/";
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+  }
+
+  bool matching = true;  // once a component is missing, the rest is kept as given
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view component = rest.substr(0, slash);
+    bool last = slash == std::string_view::npos;
+    rest = last ? std::string_view() : rest.substr(slash + 1);
+    if (component.empty()) continue;
+    std::string piece(component);
+    if (matching && component != "." && component != "..") {
+      if (!path_exists(resolved + piece)) {
+        if (auto found = find_ignoring_case(resolved, component)) {
+          piece = *found;
+        } else {
+          matching = false;
+        }
+      }
+    }
+    resolved += piece;
+    if (!last) resolved += '/';
+  }
+  return resolved;
+}
+
+int error_number_for_errno(int error, bool missing_means_not_found) {
+  switch (error) {
+    case ENOENT:
+      return missing_means_not_found ? err::kFileNotFound : err::kPathNotFound;
+    case ENOTDIR:
+      return err::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return err::kPermissionDenied;
+    case EISDIR:
+      return err::kPathFileAccessError;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return err::kDiskFull;
+    case EMFILE:
+    case ENFILE:
+      return err::kTooManyFiles;
+    case EIO:
+      return err::kDeviceIoError;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ELOOP:
+      return err::kBadFileName;
+    case EEXIST:
+    case ENOTEMPTY:
+      return err::kFileAlreadyExists;
+    case EXDEV:
+      return err::kRenameAcrossDisks;
+    case ENXIO:
+    case ENODEV:
+      return err::kDeviceUnavailable;
+    case ENOMEM:
+      return err::kOutOfMemory;
+    case EBADF:
+      return err::kBadFileNumber;
+    default:
+      return err::kDeviceIoError;
+  }
+}
+
+namespace {
+
+// The number for a failure on `path` whose parent directory may be missing.
+[[noreturn]] void fail_on_path(int error, const std::string& path) {
+  if (error == ENOENT) {
+    size_t slash = path.rfind('/');
+    std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    throw RunError(is_directory(parent) ? err::kFileNotFound : err::kPathNotFound);
+  }
+  throw RunError(error_number_for_errno(error, true));
+}
+
+class PosixReadFile : public ReadFile {
+ public:
+  explicit PosixReadFile(int fd) : fd_(fd) {}
+  ~PosixReadFile() override { ::close(fd_); }
+
+  uint64_t size() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) throw RunError(error_number_for_errno(errno, true));
+    return static_cast<uint64_t>(st.st_size);
+  }
+
+  size_t read_at(uint64_t offset, char* buffer, size_t count) override {
+    size_t done = 0;
+    while (done < count) {
+      ssize_t got = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw RunError(error_number_for_errno(errno, true));
+      }
+      if (got == 0) break;
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixWriteFile : public WriteFile {
+ public:
+  explicit PosixWriteFile(int fd) : fd_(fd) {
+    struct stat st;
+    if (::fstat(fd_, &st) == 0) written_ = static_cast<uint64_t>(st.st_size);
+  }
+  ~PosixWriteFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  void write(std::string_view bytes) override {
+    require_open();
+    buffer_.append(bytes);
+    written_ += bytes.size();
+    if (buffer_.size() >= kFlushAt) flush();
+  }
+
+  uint64_t size() override {
+    require_open();
+    return written_;
+  }
+
+  void close() override {
+    require_open();
+    flush();
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) throw RunError(error_number_for_errno(errno, true));
+  }
+
+ private:
+  static constexpr size_t kFlushAt = 1 << 16;
+
+  void require_open() {
+    if (fd_ < 0) throw RunError(err::kBadFileNumber);
+  }
+
+  void flush() {
+    size_t done = 0;
+    while (done < buffer_.size()) {
+      ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        buffer_.clear();
+        throw RunError(error_number_for_errno(errno, true));
+      }
+      done += static_cast<size_t>(put);
+    }
+    buffer_.clear();
+  }
+
+  int fd_;
+  uint64_t written_ = 0;
+  std::string buffer_;
+};
+
+}  // namespace
+
+bool RealDisk::exists(std::string_view name) {
+  if (name.empty()) return false;
+  struct stat st;
+  return ::stat(resolve_host_path(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::unique_ptr<ReadFile> RealDisk::open_read(std::string_view name) {
+  if (name.empty()) throw RunError(err::kBadFileName);
+  std::string path = resolve_host_path(name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail_on_path(errno, path);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw RunError(err::kPathFileAccessError);
+  }
+  return std::make_unique<PosixReadFile>(fd);
+}
+
+std::unique_ptr<WriteFile> RealDisk::open_write(std::string_view name, WriteMode mode) {
+  if (name.empty()) throw RunError(err::kBadFileName);
+  std::string path = resolve_host_path(name);
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::kAppend ? O_APPEND : O_TRUNC);
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    // A missing directory is all that ENOENT can mean when creating.
+    if (errno == ENOENT) throw RunError(err::kPathNotFound);
+    fail_on_path(errno, path);
+  }
+  return std::make_unique<PosixWriteFile>(fd);
+}
+
+void RealDisk::remove(std::string_view name) {
+  if (name.empty()) throw RunError(err::kBadFileName);
+  std::string path = resolve_host_path(name);
+  if (is_directory(path)) throw RunError(err::kPathFileAccessError);
+  if (::unlink(path.c_str()) != 0) fail_on_path(errno, path);
+}
+
+void RealDisk::rename(std::string_view from, std::string_view to) {
+  if (from.empty() || to.empty()) throw RunError(err::kBadFileName);
+  std::string source = resolve_host_path(from);
+  std::string target = resolve_host_path(to);
+  if (::rename(source.c_str(), target.c_str()) != 0) fail_on_path(errno, source);
+}
+
+}  // namespace wp
