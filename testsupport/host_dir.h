@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wp::testing {
+
+/// A scratch host directory under the system's temporary directory, removed
+/// when the object goes.
+class HostDir {
+ public:
+  HostDir();
+  ~HostDir();
+  HostDir(const HostDir&) = delete;
+  HostDir& operator=(const HostDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  /// `path()` + "/" + `name`.
+  std::string file(std::string_view name) const;
+  /// Writes `content` to `name` (creating directories on the way).
+  void write(std::string_view name, std::string_view content) const;
+  /// The whole content of `name`; "" when missing.
+  std::string read(std::string_view name) const;
+  bool exists(std::string_view name) const;
+  /// The names of the regular files directly inside `subdir` ("" for the top), sorted.
+  std::vector<std::string> files(std::string_view subdir = "") const;
+
+ private:
+  std::string path_;
+};
+
+/// What a finished program left behind.
+struct ProgramResult {
+  int exit_status = -1;  // -1 when the program did not exit normally
+  std::string output;    // standard output and standard error
+};
+
+/// Runs the program at `program` (KELDOR_PATH, MIRTAS_PATH) in `directory`
+/// with `arguments`, standard output a pipe (so the program prints only its
+/// closing status line).
+ProgramResult run_program_in(std::string_view program, const std::string& directory,
+                             const std::vector<std::string>& arguments = {});
+
+}  // namespace wp::testing

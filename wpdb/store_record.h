@@ -1,0 +1,20 @@
+#pragma once
+
+#include "frame/run.h"
+#include "wpdb/record.h"
+
+namespace wp {
+
+/// One record to store. `partial` marks a header record without a route.
+struct StoreRequest {
+  RecordFields fields;
+  bool partial = false;
+};
+
+/// Adds the record to its bucket file, replaces the stored record of the
+/// same call when this one is newer, or leaves the bucket alone; writes the
+/// size notice for a bucket over the limit, keeps the run's counts and call
+/// lists, and offers every change to the update queue.
+void store_record(Run& run, const StoreRequest& request);
+
+}  // namespace wp
