@@ -1,0 +1,73 @@
+#include "frame/number.h"
+
+#include <cfloat>
+
+#include <gtest/gtest.h>
+
+namespace wp {
+namespace {
+
+TEST(NumberText, FollowsTheHostPrintRule) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0, " 0"},
+      {53, " 53"},
+      {-7, "-7"},
+      {9999999, " 9999999"},
+      {10000000, " 1E+07"},
+      {12345678, " 1.234568E+07"},
+      {0.5f, " .5"},
+      {-0.25f, "-.25"},
+      {1.5f, " 1.5"},
+      {1234.5f, " 1234.5"},
+      {0.01f, " .01"},
+      {1.0f / 3, " .3333333"},
+      {0.0123456789f, " 1.234568E-02"},
+      {FLT_MAX, " 3.402823E+38"},
+      {-FLT_MAX, "-3.402823E+38"},
+      {32000, " 32000"},
+      {65535, " 65535"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.value;
+  EXPECT_EQ(printed_number(2), " 2 ");
+}
+
+TEST(ReadNumber, FollowsTheHostReadingRule) {
+  struct Case {
+    const char* text;
+    float value;
+  } cases[] = {
+      {"", 0},
+      {"abc", 0},
+      {"32000", 32000},
+      {"  \t\r\n 12", 12},
+      {"1 2 3", 123},  // blanks are skipped even between digits
+      {"1\t5", 15},
+      {"-12", -12},
+      {"+7", 7},
+      {"1500 A", 1500},
+      {"12abc", 12},
+      {"1.5", 1.5f},
+      {".5", 0.5f},
+      {"1E3", 1000},
+      {"1D3", 1000},
+      {"2.5e-1", 0.25f},
+      {"1E", 1},
+      {"&HFF", 255},
+      {"&HFFFF", 65535},
+      {"&O17", 15},
+      {"&hFF", 0},  // the letters H and O are upper case only
+      {"9E0601", FLT_MAX},
+      {"-9E99", -FLT_MAX},
+      {"99999999999999999999999999999999999999999", FLT_MAX},
+      {"1E-99", 0},
+      {"-", 0},
+      {".", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_number(c.text), c.value) << '"' << c.text << '"';
+}
+
+}  // namespace
+}  // namespace wp

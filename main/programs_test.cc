@@ -1,0 +1,89 @@
+// Runs the built programs on scratch host directories.
+
+#include <gtest/gtest.h>
+
+#include "testsupport/host_dir.h"
+
+namespace wp {
+namespace {
+
+using testing::HostDir;
+using testing::run_program_in;
+
+const std::string kDashes(66, '-');
+
+TEST(Programs, KeldorWithoutInputDoesNothing) {
+  HostDir host;
+  host.write("PARMS.BB", "BB_SIGN=N0SYS\r\n");
+  auto result = run_program_in(KELDOR_PATH, host.path(), {"M"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(host.files(), (std::vector<std::string>{"PARMS.BB"}));
+}
+
+TEST(Programs, MissingParmsStopsEveryRunWithALogBlock) {
+  HostDir host;
+  std::string block = "*** Keldor *** Execution error # 53\r\n\r\n\r\nLast file opened PARMS.BB\r\n" +
+                      kDashes + "\r\n";
+  for (int run = 1; run <= 2; ++run) {
+    host.write("KELDOR.IN", "On 930601 N0CALL/U @ N0BBS zip 94000 Jane Anytown\r\n");
+    auto result = run_program_in(KELDOR_PATH, host.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.output, "Execution Error # 53  File NOT found   { PARMS.BB }\n");
+    EXPECT_FALSE(host.exists("KELDOR.IN"));
+    std::string expected;
+    for (int i = 0; i < run; ++i) expected += block;
+    EXPECT_EQ(host.read("ERROR.LOG"), expected);
+  }
+  auto result = run_program_in(MIRTAS_PATH, host.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(host.read("ERROR.LOG").substr(2 * block.size()),
+            "*** Mirtas *** Execution error # 53\r\n\r\n\r\nLast file opened PARMS.BB\r\n" + kDashes +
+                "\r\n");
+}
+
+TEST(Programs, KeldorWithEmptyInputReportsZeroCounts) {
+  HostDir host;
+  host.write("PARMS.BB", "BB_SIGN=n0sys\r\n;DARVIK_DIR=wp\\\r\n");
+  host.write("KELDOR.IN", "");
+  auto result = run_program_in(KELDOR_PATH, host.path());
+  EXPECT_EQ(result.exit_status, 0);
+  // The status line, with the mark byte shown as its UTF-8 glyph.
+  ASSERT_EQ(result.output.size(), std::string("SRV>:Keldor at (hh:mm:ss) \u221a 0 msgs. 0 updates 0 added\n").size());
+  EXPECT_EQ(result.output.substr(0, 16), "SRV>:Keldor at (");
+  EXPECT_EQ(result.output.substr(24), ") \u221a 0 msgs. 0 updates 0 added\n");
+  EXPECT_FALSE(host.exists("KELDOR.IN"));
+  // Header (44 bytes) and the 81-byte first summary line: the report stays.
+  std::string report = host.read("KELDOR.OUT");
+  std::string header = "SP N0SYS < N0SYS\r\nKeldor update report >\r\n\r\n";
+  ASSERT_EQ(report.size(), header.size() + 81);
+  EXPECT_EQ(report.substr(0, header.size()), header);
+  std::string line = report.substr(header.size());
+  EXPECT_EQ(line.substr(0, 11), "Keldor at (");
+  std::string counts = ") \xfb 0 msg(s). 0 updates 0 added" + std::string(40, ' ');
+  EXPECT_EQ(line.substr(19), counts.substr(0, 79 - 19) + "\r\n");  // cut to 79 characters
+}
+
+TEST(Programs, ShortReportIsRemoved) {
+  HostDir host;
+  host.write("PARMS.BB", "BB_SIGN=ab\r\n");
+  host.write("KELDOR.IN", "nothing to see\r\n");
+  run_program_in(KELDOR_PATH, host.path());
+  EXPECT_FALSE(host.exists("KELDOR.OUT"));  // 38 + 81 bytes
+}
+
+TEST(Programs, HelpAndVersionTouchNothing) {
+  HostDir host;
+  host.write("KELDOR.IN", "x\r\n");
+  for (const char* program : {KELDOR_PATH, MIRTAS_PATH}) {
+    for (const char* flag : {"--help", "-h", "/?", "--version"}) {
+      auto result = run_program_in(program, host.path(), {flag});
+      EXPECT_EQ(result.exit_status, 0);
+      EXPECT_FALSE(result.output.empty()) << flag;
+    }
+  }
+  EXPECT_EQ(host.files(), (std::vector<std::string>{"KELDOR.IN"}));
+}
+
+}  // namespace
+}  // namespace wp

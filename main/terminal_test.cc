@@ -1,0 +1,65 @@
+// Runs a program in a real terminal (a tmux pane of 80 x 25) and reads the
+// screen back.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/host_dir.h"
+
+namespace wp {
+namespace {
+
+std::string capture(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  size_t count;
+  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+  pclose(pipe);
+  return output;
+}
+
+std::string pane_line(const std::string& pane, int row) {
+  size_t at = 0;
+  for (int i = 1; i < row && at != std::string::npos; ++i) at = pane.find('\n', at) + 1;
+  return pane.substr(at, pane.find('\n', at) - at);
+}
+
+TEST(Terminal, StatusLineLandsOnRow24AndTheCursorReturns) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  testing::HostDir host;
+  host.write("PARMS.BB", "BB_SIGN=N0SYS\r\n");
+  host.write("KELDOR.IN", "");
+  std::string session = "wp-test-" + std::to_string(getpid());
+  std::string tmux = "tmux -L " + session + " ";
+  // The shell moves the cursor to row 5, column 10, runs keldor, then waits.
+  std::string script = "printf '\\033[2J\\033[5;10H'; " + std::string(KELDOR_PATH) +
+                       "; printf 'X'; sleep 30";
+  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 -s t -c " + host.path() + " \"" + script +
+                         "\"")
+                            .c_str()),
+            0);
+  std::string pane;
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pane = capture(tmux + "capture-pane -p -t t");
+    if (pane.find("SRV>:Keldor at (") != std::string::npos && pane.find('X') != std::string::npos) break;
+  }
+  std::system((tmux + "kill-server >/dev/null 2>&1").c_str());
+  std::string row24 = pane_line(pane, 24);
+  EXPECT_EQ(row24.substr(0, 16), "SRV>:Keldor at (") << pane;
+  EXPECT_NE(row24.find(") \u221a 0 msgs. 0 updates 0 added"), std::string::npos) << row24;
+  // The shell's 'X' lands where the cursor was when keldor started.
+  EXPECT_EQ(pane_line(pane, 5), std::string(9, ' ') + "X") << pane;
+}
+
+}  // namespace
+}  // namespace wp

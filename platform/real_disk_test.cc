@@ -1,0 +1,118 @@
+#include "platform/real_disk.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/faulty_disk.h"
+#include "platform/file_ops.h"
+#include "platform/memory_disk.h"
+#include "platform/run_error.h"
+#include "testsupport/host_dir.h"
+
+namespace wp {
+namespace {
+
+// Runs the test body with the host directory as the current directory.
+class InHostDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(host_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(old_); }
+  testing::HostDir host_;
+  std::filesystem::path old_;
+};
+
+int error_of(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const RunError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+TEST_F(InHostDir, ResolvesNamesIgnoringCase) {
+  host_.write("bbs/wp/0l.wp", "x");
+  host_.write("bbs/Wp2/a", "x");
+  host_.write("bbs/wP2/a", "x");
+  struct Case {
+    const char* name;
+    const char* resolved;
+  } cases[] = {
+      {"BBS\\WP\\0L.WP", "bbs/wp/0l.wp"},
+      {"bbs/wp/0l.wp", "bbs/wp/0l.wp"},
+      {"BBS\\WP\\NEW.WP", "bbs/wp/NEW.WP"},  // new files keep the name as given
+      {"BBS\\NONE\\X", "bbs/NONE/X"},
+      {"BBS\\WP2\\A", "bbs/Wp2/a"},  // the first match in byte order
+  };
+  for (const Case& c : cases) EXPECT_EQ(resolve_host_path(c.name), c.resolved) << c.name;
+  std::string absolute = host_.path() + "/bbs/wp/0l.wp";
+  std::string upper_dir = host_.path() + "/BBS/WP/0L.WP";
+  EXPECT_EQ(resolve_host_path(upper_dir), absolute);
+}
+
+TEST_F(InHostDir, DrivePrefix) {
+  EXPECT_EQ(resolve_host_path("C:\\TMP"), "/tmp");
+  host_.write("c:/bbs/parms", "x");
+  EXPECT_EQ(resolve_host_path("C:\\BBS\\PARMS"), "c:/bbs/parms");
+}
+
+TEST_F(InHostDir, FailuresCarryTheHostNumbers) {
+  RealDisk disk;
+  host_.write("dir/file", "x");
+  EXPECT_EQ(error_of([&] { disk.open_read("MISSING"); }), 53);
+  EXPECT_EQ(error_of([&] { disk.open_read("NODIR\\FILE"); }), 76);
+  EXPECT_EQ(error_of([&] { disk.open_write("NODIR\\FILE", WriteMode::kCreate); }), 76);
+  EXPECT_EQ(error_of([&] { disk.open_read("DIR"); }), 75);
+  EXPECT_EQ(error_of([&] { disk.remove("MISSING"); }), 53);
+  EXPECT_TRUE(disk.exists("DIR\\FILE"));
+  EXPECT_FALSE(disk.exists("DIR"));
+  if (geteuid() != 0) {
+    std::filesystem::permissions(host_.file("dir/file"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(error_of([&] { disk.open_write("DIR\\FILE", WriteMode::kAppend); }), 70);
+  }
+  EXPECT_EQ(error_number_for_errno(ENOSPC, true), 61);
+  EXPECT_EQ(error_number_for_errno(EMFILE, true), 67);
+  EXPECT_EQ(error_number_for_errno(EIO, true), 57);
+  EXPECT_EQ(error_number_for_errno(ENAMETOOLONG, true), 64);
+}
+
+TEST_F(InHostDir, WritesAppendsAndRenames) {
+  RealDisk disk;
+  auto out = disk.open_write("A.TXT", WriteMode::kCreate);
+  out->write("one");
+  out->close();
+  auto more = disk.open_write("a.txt", WriteMode::kAppend);
+  EXPECT_EQ(more->size(), 3u);
+  more->write("two");
+  more->close();
+  EXPECT_EQ(host_.read("A.TXT"), "onetwo");
+  disk.rename("A.TXT", "B.TXT");
+  EXPECT_EQ(host_.files(), (std::vector<std::string>{"B.TXT"}));
+}
+
+TEST(ReplaceFile, AFailureAtAnyStepLeavesTheOldFileWhole) {
+  for (long step = 1;; ++step) {
+    MemoryDisk memory;
+    memory.put("WP\\0L.WP", "old\r\n");
+    FaultyDisk disk(memory);
+    disk.fail_at(step, err::kDiskFull);
+    int error = error_of([&] { replace_file(disk, "WP\\0L.WP", "new\r\n"); });
+    if (!disk.fired()) {
+      EXPECT_EQ(memory.get("WP\\0L.WP"), "new\r\n");
+      break;
+    }
+    EXPECT_EQ(error, err::kDiskFull) << step;
+    EXPECT_EQ(memory.get("WP\\0L.WP"), "old\r\n") << step;
+    EXPECT_EQ(memory.files().size(), 1u) << step;  // no temporary left behind
+  }
+}
+
+}  // namespace
+}  // namespace wp
