@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "frame/config.h"
 #include "frame/exclusion.h"
@@ -22,7 +23,7 @@ struct Switches {
 /// a line break after every tenth item.
 struct CallList {
   std::string text;
-  long items = 0;
+  long items = 0;  // items listed so far
 };
 
 /// What the run did, as the summaries print it.
@@ -41,6 +42,8 @@ struct Results {
 struct QueueState {
   std::string text;
   float length = 0;  // carried from run to run by mirtas in LAST.WPH
+  /// The keys of the records in `text`, so that a key is queued only once.
+  std::unordered_set<std::string> keys;
 };
 
 /// Everything one run of a program holds from start to exit.

@@ -23,4 +23,17 @@ std::string record_text(const RecordFields& fields);
 /// The record key: the text before the first space of a record text.
 std::string record_key(std::string_view record_text);
 
+/// The call sign of a key: the key without its first two characters ("C~").
+std::string call_of_key(std::string_view key);
+
+/// The date value of a date field text: its last six characters (all of it
+/// when shorter) read by the number reading rule; "" gives 0, and so does a
+/// value shorter than six characters, since the "~" of the tag then leads.
+float date_value(std::string_view date_field);
+
+/// A date value made comparable across the century (mend 5): a value above
+/// 0 and below 800000 (years 00 to 79) is taken as 2000 to 2079 by adding
+/// 1,000,000; any other value is returned as it is.
+double century_date(float date);
+
 }  // namespace wp

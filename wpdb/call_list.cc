@@ -1,0 +1,13 @@
+#include "wpdb/call_list.h"
+
+#include "frame/text.h"
+
+namespace wp {
+
+void add_to_call_list(CallList& list, std::string_view mark, std::string_view call) {
+  list.text += mark;
+  list.text += call;
+  if (++list.items % 10 == 0) list.text += kLineBreak;
+}
+
+}  // namespace wp

@@ -1,0 +1,84 @@
+#include "wpdb/record.h"
+
+#include <gtest/gtest.h>
+
+namespace wp {
+namespace {
+
+TEST(RecordText, JoinsTheFieldTextsInOrderThenCrLf) {
+  struct Case {
+    RecordFields fields;
+    const char* text;
+  } cases[] = {
+      {{"C~N0CALL", " Q~N0BBS.#NCA.CA.USA.NA", " O~930601", " E~931231", " N~Jane", " Z~94000", " L~Anytown CA"},
+       "C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~930601 E~931231 N~Jane Z~94000 L~Anytown CA\r\n"},
+      {{"C~N0CALL", " Q~N0BBS.#NCA.CA.USA.NA", " O~930601", "", " N~Jane", " Z~94000", " L~Anytown CA"},
+       "C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~930601 N~Jane Z~94000 L~Anytown CA\r\n"},
+      {{"C~N0CALL", " Q~N0BBS.#NCA.CA.USA.NA", " O~930601", "", "", "", ""},
+       "C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~930601\r\n"},
+      {{"C~N0CALL", " Q~N0BBS", "", "", "", "", ""}, "C~N0CALL Q~N0BBS\r\n"},
+      {{"C~N0CALL", " Q~N0BBS", "", "", "", "", " L~"}, "C~N0CALL Q~N0BBS L~\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(record_text(c.fields), c.text);
+}
+
+TEST(RecordKey, IsTheTextBeforeTheFirstSpace) {
+  struct Case {
+    const char* text;
+    const char* key;
+    const char* call;
+  } cases[] = {
+      {"C~N0CALL Q~N0BBS\r\n", "C~N0CALL", "N0CALL"},
+      {"C~n0call Q~N0BBS\r\n", "C~n0call", "n0call"},
+      {"C~N0 CALL Q~N0BBS\r\n", "C~N0", "N0"},  // a call holding a space
+      {"C~ N0CALL Q~N0BBS\r\n", "C~", ""},      // a call beginning with a space
+      {"C~5 Q~N0BBS\r\n", "C~5", "5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(record_key(c.text), c.key) << c.text;
+    EXPECT_EQ(call_of_key(record_key(c.text)), c.call) << c.text;
+  }
+  EXPECT_NE(record_key("C~n0call Q~X\r\n"), record_key("C~N0CALL Q~X\r\n"));
+}
+
+TEST(DateValue, ReadsTheLastSixCharacters) {
+  struct Case {
+    const char* field;
+    float value;
+  } cases[] = {
+      {" O~930601", 930601},
+      {"", 0},
+      {" O~", 0},
+      {" O~9306", 0},        // the "~" of the tag is among the six
+      {" O~19930601", 930601},  // only the last six count
+      {" O~000101", 101},
+      {" O~991231", 991231},
+      {" O~93060x", 93060},  // the number ends where it cannot go on
+      {" O~ 93060", 93060},
+      {" O~abcdef", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(date_value(c.field), c.value) << c.field;
+}
+
+TEST(CenturyDate, YearsUpTo79AreThe2000s) {
+  struct Case {
+    float date;
+    double windowed;
+  } cases[] = {
+      {0, 0},
+      {-5, -5},
+      {101, 1000101},         // 000101: 1 January 2000
+      {791231, 1791231},      // 2079
+      {799999, 1799999},
+      {800000, 800000},       // 1980
+      {991231, 991231},       // 1999
+      {930601, 930601},
+      {1000000, 1000000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(century_date(c.date), c.windowed) << c.date;
+  EXPECT_LT(century_date(991231), century_date(101));
+  EXPECT_LT(century_date(800101), century_date(791231));
+}
+
+}  // namespace
+}  // namespace wp

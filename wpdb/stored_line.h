@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace wp {
+
+// The stored line of a bucket text that Store record (Part 2.3) replaces,
+// and what it reads out of that line (Part 2.1).
+
+/// Where a stored line stands in a bucket text, as 0-based offsets.
+struct StoredLine {
+  size_t start = 0;  // where its key was found
+  size_t end = 0;    // just after its text: at its CR or LF, or the end of the text
+  size_t after = 0;  // just after its line end
+};
+
+/// The stored line whose key stands at `start` (mend 6): it ends at the first
+/// CR or LF at or after `start`, an LF directly after that CR belonging to
+/// the line end, or at the end of the text.
+StoredLine stored_line_at(std::string_view bucket_text, size_t start);
+
+/// The stored date of a line (its text without line end): the seven
+/// characters after the first "O~" read as a number; a line without "O~"
+/// reads seven characters from its second character on, which gives 0.
+float stored_date(std::string_view line);
+
+/// The name, zip code and location field texts kept from a stored line (its
+/// text, with or without line end); "" for a field that is not kept.
+struct KeptFields {
+  std::string name;
+  std::string zip;
+  std::string location;
+};
+KeptFields kept_fields(std::string_view line);
+
+}  // namespace wp
