@@ -111,7 +111,9 @@ TEST(RemoveShortReport, Table) {
     if (c.size >= 0) r.disk.put("KELDOR.OUT", std::string(static_cast<size_t>(c.size), 'x'));
     remove_short_report(r.run);
     EXPECT_EQ(r.disk.exists("KELDOR.OUT"), c.stays) << c.size;
-    if (c.stays) EXPECT_EQ(r.disk.get("KELDOR.OUT").size(), static_cast<size_t>(c.size));
+    if (c.stays) {
+      EXPECT_EQ(r.disk.get("KELDOR.OUT").size(), static_cast<size_t>(c.size));
+    }
   }
 }
 
