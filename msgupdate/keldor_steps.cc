@@ -1,13 +1,82 @@
 #include "msgupdate/keldor_steps.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "frame/report.h"
 #include "frame/summary.h"
+#include "frame/text.h"
+#include "msgupdate/lookup_copy.h"
+#include "msgupdate/progress.h"
+#include "msgupdate/route_lookup.h"
+#include "msgupdate/update_line_parser.h"
+#include "platform/line_reader.h"
+#include "wpdb/store_record.h"
+#include "wpdb/update_queue.h"
 
 namespace wp {
+namespace {
 
-void KeldorSteps::main_loop(Run&) {}
+/// The most records collected before the database is updated.
+constexpr size_t kTableCapacity = 1998;
 
-void KeldorSteps::flush_queue(Run&) {}
+// The records read but not yet stored, in input order, and the route
+// lookup file once it has been prepared.
+class RecordTable {
+ public:
+  explicit RecordTable(Run& run) : run_(run) { entries_.reserve(kTableCapacity); }
+
+  /// Takes one record; a full table is first stored, so that no update of
+  /// the input is lost.
+  void add(RecordFields fields) {
+    if (entries_.size() == kTableCapacity) store_all();
+    entries_.push_back(std::move(fields));
+  }
+
+  /// Completes the short home BBS values from the route lookup file, then
+  /// stores every record in order and empties the table.
+  void store_all() {
+    if (entries_.empty()) return;
+    if (!run_.config.lookup_file.empty()) {
+      if (!lookup_path_) lookup_path_ = prepare_lookup_file(run_);
+      look_up_routes(run_.disk, *lookup_path_, entries_);
+    }
+    for (RecordFields& fields : entries_) store_record(run_, StoreRequest{std::move(fields), false});
+    entries_.clear();
+  }
+
+ private:
+  Run& run_;
+  std::vector<RecordFields> entries_;
+  std::optional<std::string> lookup_path_;
+};
+
+}  // namespace
+
+void KeldorSteps::main_loop(Run& run) {
+  std::unique_ptr<ReadFile> input = run.disk.open_read("KELDOR.IN");
+  LineReader lines(*input);
+  RecordTable table(run);
+  std::string previous_call;  // the call sign field text the last line left
+  while (!lines.at_end()) {
+    // The progress field shows the call sign of the line before this one.
+    if (previous_call.size() > 2) run.status_text = previous_call.substr(2) + spaces(10);
+    show_progress(run);
+
+    std::string line = lines.read_line() + " ";
+    if (upper(line).find("UPDATE") != std::string::npos) run.results.message_count += 1;
+    ParsedLine parsed = parse_update_line(line);
+    previous_call = parsed.fields.call;
+    if (parsed.outcome != LineOutcome::kAccepted) continue;
+    if (run.exclusion.excludes(parsed.fields.call)) continue;
+    table.add(std::move(parsed.fields));
+  }
+  table.store_all();
+}
+
+void KeldorSteps::flush_queue(Run& run) { flush_update_queue(run); }
 
 void KeldorSteps::write_report_summary(Run& run) {
   run.last_file_name = run.report_name;
