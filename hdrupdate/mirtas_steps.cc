@@ -1,25 +1,85 @@
 #include "hdrupdate/mirtas_steps.h"
 
-#include "frame/run_frame.h"
+#include "frame/number.h"
+#include "frame/recovery.h"
+#include "frame/report.h"
 #include "frame/summary.h"
 #include "frame/text.h"
+#include "hdrupdate/header_parser.h"
+#include "hdrupdate/last_seen.h"
+#include "hdrupdate/message_file.h"
+#include "hdrupdate/mirtas_report.h"
+#include "platform/file_ops.h"
+#include "wpdb/store_record.h"
+#include "wpdb/update_queue.h"
 
 namespace wp {
+namespace {
 
-void MirtasSteps::read_state(Run&) {}
+constexpr const char* kWorkingCopy = "MIRTAS.TMP";
+// Messages numbered up to this are read and counted but otherwise ignored.
+constexpr float kHighestIgnoredNumber = 500;
+constexpr int kStatusRow = 24;
+constexpr int kProgressColumn = 70;
 
-void MirtasSteps::prepare_input(Run& run) {
-  run.print_at(23, 1, spaces(79));
-  run.print_at(24, 1, startup_banner(run.program));
+// "1234 S": the message number's digits and the file type mark without its
+// trailing space.
+void show_progress(Run& run, float number) {
+  run.print_at(kStatusRow, kProgressColumn,
+               trim_left(number_text(number)) + trim_right(type_mark(run.config)));
 }
 
-void MirtasSteps::main_loop(Run&) {}
+}  // namespace
 
-void MirtasSteps::write_state(Run&) {}
+void MirtasSteps::read_state(Run& run) {
+  std::string path = last_seen_path(run.config.wp_dir);
+  run.last_file_name = path;
+  LastSeen seen = read_last_seen(run.disk, path);
+  run.start_message = seen.newest_message;
+  run.queue.length = seen.queue_length;
+}
 
-void MirtasSteps::flush_queue(Run&) {}
+void MirtasSteps::prepare_input(Run& run) {
+  if (run.switches.copy) {
+    run.screen.move(kStatusRow, 1);
+    // A failed copy goes unreported: the scan then reads whatever working
+    // copy is there, or an empty one that the open creates.
+    ignoring_failure([&] { copy_file(run.disk, run.config.msg_file, kWorkingCopy); });
+    run.config.msg_file = kWorkingCopy;
+  }
+  run.print_at(kStatusRow - 1, 1, spaces(79));
+  run.print_at(kStatusRow, 1, startup_banner(run.program));
+}
 
-void MirtasSteps::write_report_summary(Run&) {}
+void MirtasSteps::main_loop(Run& run) {
+  run.last_file_name = run.config.msg_file;
+  MessageFile messages(run.disk, run.config.msg_file);
+  for (long r = messages.record_count(); r >= 2; --r) {
+    run.last_file_name = run.config.msg_file;
+    const MessageRecord record = messages.record(r);
+    run.results.read_count += 1;
+    const float number = record.number;
+    if (number <= kHighestIgnoredNumber) continue;
+    if (newest_message_ == 0) newest_message_ = number;
+    if (number <= run.start_message) break;
+    show_progress(run, number);
+    if (auto request = parse_header(record, run.config.bb_sign, run.exclusion)) store_record(run, *request);
+  }
+}
+
+void MirtasSteps::write_state(Run& run) {
+  std::string path = last_seen_path(run.config.wp_dir);
+  run.last_file_name = path;
+  write_last_seen(run.disk, path, {newest_message_, run.queue.length});
+}
+
+void MirtasSteps::flush_queue(Run& run) { flush_update_queue(run); }
+
+void MirtasSteps::write_report_summary(Run& run) {
+  run.last_file_name = run.report_name;
+  std::string lines = mirtas_report_summary(run, newest_message_);
+  if (!lines.empty()) append_to_report(run, lines);
+}
 
 std::string MirtasSteps::screen_summary(Run& run) { return mirtas_screen_summary(run); }
 

@@ -8,13 +8,25 @@ namespace wp {
 /// message seen and store what the headers tell.
 class MirtasSteps : public ProgramSteps {
  public:
+  /// Takes the start message number and the queue length counter from
+  /// LAST.WPH.
   void read_state(Run& run) override;
+  /// Under the copy switch, copies the message file to MIRTAS.TMP and reads
+  /// that instead; then blanks row 23 and shows the banner again.
   void prepare_input(Run& run) override;
+  /// Walks the message records from the newest back to the first one seen
+  /// before, storing the record each usable header yields.
   void main_loop(Run& run) override;
+  /// Writes LAST.WPH anew: the newest message number met, the queue length.
   void write_state(Run& run) override;
   void flush_queue(Run& run) override;
   void write_report_summary(Run& run) override;
   std::string screen_summary(Run& run) override;
+
+ private:
+  // The first message number above the ignored range met by the scan; 0
+  // until one is met.
+  float newest_message_ = 0;
 };
 
 }  // namespace wp

@@ -1,0 +1,89 @@
+#include "hdrupdate/header_parser.h"
+
+#include <algorithm>
+#include <array>
+
+#include "frame/recovery.h"
+
+namespace wp {
+namespace {
+
+constexpr int32_t kStepsPerDay = 43200;
+constexpr int kDaysPerFourYears = 1461;
+constexpr int kDaysPerYear = 365;
+constexpr int kFirstYear = 1981;
+// The fourth year of each group of four is the leap year.
+constexpr int kLeapYearOfGroup = 3;
+
+constexpr std::array<int, 12> kDaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr std::array<int, 12> kDaysBeforeMonthLeap = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+
+std::string two_digits(int value) {
+  return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+bool has_digit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A route counts when it sorts above a lone space byte by byte: the empty
+// text, a single space and a text starting below the space do not.
+bool route_present(std::string_view route) {
+  // char_traits<char> compares bytes as unsigned, as the host did.
+  return route > std::string_view(" ");
+}
+
+// Takes a station suffix off the call sign field text: with a "-" in it,
+// trailing characters up to "@" go, digits and the "-" among them.
+void trim_suffix(std::string& call_field) {
+  if (call_field.find('-') == std::string::npos) return;
+  while (!call_field.empty() && static_cast<unsigned char>(call_field.back()) <= '@') call_field.pop_back();
+}
+
+// The record a header that passed the sysop test teaches, or nothing for a
+// call sign without a digit.
+std::optional<StoreRequest> build_request(const MessageRecord& record, const std::string& date) {
+  if (!has_digit(record.call)) return std::nullopt;
+  StoreRequest request;
+  RecordFields& fields = request.fields;
+  fields.call = "C~" + record.call;
+  fields.home = " Q~" + record.bbs;
+  if (route_present(record.route)) {
+    if (record.route.front() != '.') fields.home += '.';
+    fields.home += record.route;
+    fields.date = " O~" + date;
+  } else {
+    request.partial = true;
+  }
+  trim_suffix(fields.call);
+  return request;
+}
+
+}  // namespace
+
+std::string date_text(int32_t date_count) {
+  int days = std::max(date_count, 0) / kStepsPerDay;
+  int groups = days / kDaysPerFourYears;
+  int day_of_group = days - kDaysPerFourYears * groups;
+  int year_of_group = std::min(day_of_group / kDaysPerYear, kLeapYearOfGroup);
+  int year = kFirstYear + 4 * groups + year_of_group;
+  int day_of_year = day_of_group - kDaysPerYear * year_of_group + 1;
+  const auto& before = year_of_group == kLeapYearOfGroup ? kDaysBeforeMonthLeap : kDaysBeforeMonth;
+  int month = 12;
+  while (before[static_cast<size_t>(month - 1)] >= day_of_year) --month;
+  return two_digits(year % 100) + two_digits(month) +
+         two_digits(day_of_year - before[static_cast<size_t>(month - 1)]);
+}
+
+std::optional<StoreRequest> parse_header(const MessageRecord& record, std::string_view bb_sign,
+                                         const ExclusionList& exclusion) {
+  if (record.call == bb_sign) return std::nullopt;
+  const std::string date = date_text(record.date_count);
+  // A failure while the record is built passes the message over.
+  std::optional<StoreRequest> request;
+  if (!item_completed([&] { request = build_request(record, date); })) return std::nullopt;
+  if (!request || exclusion.excludes(request->fields.call)) return std::nullopt;
+  return request;
+}
+
+}  // namespace wp

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/disk.h"
+
+namespace wp {
+
+/// Every message record of the host message file is this long.
+inline constexpr size_t kMessageRecordSize = 272;
+
+/// The fields of one message record that the header scan uses.
+struct MessageRecord {
+  uint16_t number = 0;     // message number
+  std::string call;        // header call sign, at most 6 characters
+  std::string bbs;         // home BBS of that call, at most 10 characters
+  std::string route;       // hierarchical route of that BBS, at most 32 characters
+  int32_t date_count = 0;  // two-second steps since 1 January 1981
+};
+
+/// Takes the fields out of the `kMessageRecordSize` bytes at `bytes`:
+/// little-endian integers, texts as a length byte and a fixed area (a length
+/// above the area's width gives the whole area), bytes exactly as stored.
+MessageRecord decode_message_record(const char* bytes);
+
+/// The host message file, open for reading only. Record n stands at byte
+/// (n - 1) * 272; a trailing partial record does not count.
+class MessageFile {
+ public:
+  /// Opens `name`, first creating it empty when it does not exist.
+  MessageFile(Disk& disk, std::string_view name);
+
+  /// The number of whole records.
+  long record_count() const { return record_count_; }
+
+  /// Record `n`, 1 <= n <= record_count(); throws RunError 63 below 1 and
+  /// 62 beyond the last record. Records are fetched in blocks
+  /// that end at the one asked for, so that reading backwards costs one read
+  /// per block; the blocks grow as the reading goes on, so that a short scan
+  /// reads little of a long file.
+  MessageRecord record(long n);
+
+ private:
+  void load_block_ending_at(long n);
+
+  std::unique_ptr<ReadFile> file_;
+  long record_count_ = 0;
+  std::vector<char> block_;
+  long block_first_ = 0;  // record number of the first record in block_
+  long block_records_ = 0;
+  long next_block_records_;
+};
+
+}  // namespace wp
