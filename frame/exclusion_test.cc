@@ -26,8 +26,8 @@ TEST(ExclusionList, WholeCallsWithoutRegardToCase) {
     bool excluded;
   } cases[] = {
       {"C~K0ABC", true},
-      {"C~k0abc", true},      // a to z upper-cased (mend 3)
-      {"C~K0AB", false},      // no substring matches (mend 3)
+      {"C~k0abc", true},      // a to z upper-cased
+      {"C~K0AB", false},      // no substring matches
       {"C~K0ABCD", false},
       {"C~0ABC", false},
       {"C~N0CALL", true},     // the line's spaces removed
@@ -56,7 +56,7 @@ TEST(ExclusionList, MissingFileExcludesNothing) {
 }
 
 TEST(ExclusionList, ReadToItsEnd) {
-  // 30 lines of 10 characters: the original stopped after the 22nd (mend 3).
+  // 30 lines of 10 characters: all of them are read, not only the first 22.
   MemoryDisk disk;
   std::string text;
   for (int i = 0; i < 30; ++i) text += "K0CALL" + std::to_string(1000 + i) + "\r\n";

@@ -5,12 +5,16 @@
 namespace wp {
 
 std::string mid(std::string_view text, long start, long length) {
-  if (start < 1) throw RunError(err::kIllegalFunctionCall);
-  if (length < -1) throw RunError(err::kIllegalFunctionCall);
+  if (start < 1 || length < 0) throw RunError(err::kIllegalFunctionCall);
   size_t from = static_cast<size_t>(start - 1);
   if (from >= text.size()) return {};
-  if (length == -1) return std::string(text.substr(from));
   return std::string(text.substr(from, static_cast<size_t>(length)));
+}
+
+std::string mid(std::string_view text, long start) {
+  if (start < 1) throw RunError(err::kIllegalFunctionCall);
+  size_t from = static_cast<size_t>(start - 1);
+  return from >= text.size() ? std::string() : std::string(text.substr(from));
 }
 
 std::string left(std::string_view text, long count) {

@@ -9,10 +9,10 @@ namespace wp {
 // position below 1 or a negative length throws RunError 5; a start beyond
 // the end gives the empty text and a length beyond the end is cut.
 
-/// `length` characters of `text` from position `start`; all the rest when
-/// `length` is omitted.
-std::string mid(std::string_view text, long start, long length = -1);
-inline std::string mid_to_end(std::string_view text, long start) { return mid(text, start); }
+/// `length` characters of `text` from position `start`.
+std::string mid(std::string_view text, long start, long length);
+/// All of `text` from position `start`.
+std::string mid(std::string_view text, long start);
 /// The first `count` characters.
 std::string left(std::string_view text, long count);
 /// The last `count` characters.

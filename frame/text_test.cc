@@ -31,6 +31,7 @@ TEST(Text, SubstringsAreOneBasedAndCut) {
 TEST(Text, OutOfRangeArgumentsFailWithFive) {
   EXPECT_EQ(error_of([] { mid("abc", 0); }), 5);
   EXPECT_EQ(error_of([] { mid("abc", 1, -2); }), 5);
+  EXPECT_EQ(error_of([] { mid("abc", 1, -1); }), 5);
   EXPECT_EQ(error_of([] { left("abc", -1); }), 5);
   EXPECT_EQ(error_of([] { find_text("abc", "b", 0); }), 5);
 }

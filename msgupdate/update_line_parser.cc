@@ -98,7 +98,7 @@ LineOutcome take_apart_on_line(std::string_view line, RecordFields& f) {
   long name_end = space_at_or_after(line, name_from);
   f.name = unless_unknown(" N~" + mid(line, name_from, name_end - name_from));
 
-  std::string location = trim_left(mid_to_end(line, name_end + 1));
+  std::string location = trim_left(mid(line, name_end + 1));
   if (!location.empty()) location.pop_back();  // the space appended to the line
   f.location = unless_unknown(" L~" + location);
   return LineOutcome::kAccepted;

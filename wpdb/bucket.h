@@ -6,7 +6,7 @@
 
 namespace wp {
 
-// The WP bucket files (Part 2.2): which file holds a call, and whether a
+// The WP bucket files: which file holds a call, and whether a
 // bucket may still change.
 
 /// The class character of a class source, by the table of character codes.
@@ -21,7 +21,7 @@ std::string bucket_name(std::string_view file_type, std::string_view key);
 /// The bucket path: the WP directory text followed by the bucket name.
 std::string bucket_path(std::string_view wp_dir, std::string_view file_type, std::string_view key);
 
-/// True when `name` holds a byte that no file name may hold (mend 2): one
+/// True when `name` holds a byte that no file name may hold: one
 /// below 32 or one of " * / : < > ? \ |. Such a record is refused.
 bool refused_bucket_name(std::string_view name);
 

@@ -7,7 +7,7 @@
 namespace wp {
 namespace {
 
-TEST(BucketName, ExamplesOfPart22) {
+TEST(BucketName, Examples) {
   struct Case {
     const char* call;
     const char* large;  // file type "L"

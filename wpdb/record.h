@@ -31,7 +31,7 @@ std::string call_of_key(std::string_view key);
 /// value shorter than six characters, since the "~" of the tag then leads.
 float date_value(std::string_view date_field);
 
-/// A date value made comparable across the century (mend 5): a value above
+/// A date value made comparable across the century: a value above
 /// 0 and below 800000 (years 00 to 79) is taken as 2000 to 2079 by adding
 /// 1,000,000; any other value is returned as it is.
 double century_date(float date);

@@ -131,7 +131,7 @@ void store_record(Run& run, const StoreRequest& request) {
   const std::string text = record_text(request.fields);
   const std::string key = record_key(text);
   const std::string name = bucket_name(run.config.file_type, key);
-  if (refused_bucket_name(name)) return;  // mend 2: no file can have this name
+  if (refused_bucket_name(name)) return;  // no file can have this name
   const std::string path = run.config.wp_dir + name;
   run.last_file_name = path;
 

@@ -18,7 +18,7 @@ namespace {
 
 using testing::HostDir;
 
-// The field texts of a record text written as in the spec, "C~N0CALL Q~N0BBS O~930601":
+// The field texts of a record text written out, "C~N0CALL Q~N0BBS O~930601":
 // each tag found after the one before; the location takes the rest.
 RecordFields fields_of(const std::string& text) {
   RecordFields fields;

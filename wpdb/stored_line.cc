@@ -44,7 +44,7 @@ float stored_date(std::string_view line) {
 }
 
 KeptFields kept_fields(std::string_view line) {
-  // The line as Part 2.1 takes it: up to its LF, then one space.
+  // The line as the kept fields are read from it: up to its LF, then one space.
   std::string text(line.substr(0, line.find('\n')));
   text += ' ';
   KeptFields kept;

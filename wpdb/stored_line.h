@@ -6,8 +6,8 @@
 
 namespace wp {
 
-// The stored line of a bucket text that Store record (Part 2.3) replaces,
-// and what it reads out of that line (Part 2.1).
+// The stored line of a bucket text that Store record replaces,
+// and what it reads out of that line.
 
 /// Where a stored line stands in a bucket text, as 0-based offsets.
 struct StoredLine {
@@ -16,7 +16,7 @@ struct StoredLine {
   size_t after = 0;  // just after its line end
 };
 
-/// The stored line whose key stands at `start` (mend 6): it ends at the first
+/// The stored line whose key stands at `start`: it ends at the first
 /// CR or LF at or after `start`, an LF directly after that CR belonging to
 /// the line end, or at the end of the text.
 StoredLine stored_line_at(std::string_view bucket_text, size_t start);

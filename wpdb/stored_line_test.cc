@@ -46,7 +46,7 @@ TEST(StoredDate, ReadsSevenCharactersAfterTheFirstODate) {
   for (const Case& c : cases) EXPECT_EQ(stored_date(c.line), c.date) << c.line;
 }
 
-TEST(KeptFields, ByTheRulesOfPart21) {
+TEST(KeptFields, NameZipAndLocationOfAStoredLine) {
   struct Case {
     const char* line;
     const char* name;

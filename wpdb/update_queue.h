@@ -6,7 +6,7 @@
 
 namespace wp {
 
-// The update queue for the distribution server SOLVEN (Part 2.4).
+// The update queue for the distribution server SOLVEN.
 
 /// The break thresholds: 2000 characters (mirtas always; keldor after a
 /// record written into an empty bucket) and 1500 (keldor after a record
@@ -20,7 +20,7 @@ inline constexpr std::string_view kQueueWorkFile = "SOLVEN.TMP";
 
 /// Offers a record that was written to the queue for the distribution server.
 /// Mirtas queues only under the queue switch; a key already queued in this
-/// run is not queued again (mend 4). A message break follows the record when
+/// run is not queued again. A message break follows the record when
 /// the queue length counter goes above `break_threshold`.
 void offer_to_queue(Run& run, std::string_view record_text, std::string_view key,
                     float break_threshold = kQueueBreak);
@@ -31,7 +31,7 @@ void flush_update_queue(Run& run);
 
 /// Repacks every record line of SOLVEN.OUT into messages of at least 2000
 /// characters of record lines, through SOLVEN.TMP renamed over SOLVEN.OUT
-/// (mend 1: SOLVEN.OUT is never missing).
+/// (SOLVEN.OUT is never missing).
 void consolidate_queue_file(Run& run);
 
 }  // namespace wp

@@ -58,7 +58,7 @@ TEST(UpdateQueue, SpecExampleByteForByte) {
 
 TEST(UpdateQueue, BeforeTheConsolidationAnEmptyLineStandsBeforeTheEnd) {
   // The consolidation's first step (creating SOLVEN.TMP) fails: what the flush
-  // appended is left, as Part 2.4 shows it.
+  // appended is left.
   MemoryDisk memory;
   FaultyDisk faulty(memory);
   Queue q(Program::kKeldor, &faulty);
@@ -110,7 +110,7 @@ TEST(UpdateQueue, KeyQueuedOnceAndOnlyTheSameKeyCounts) {
   Queue q;
   q.offer("C~N0CALL Q~N0BBS O~930601");
   q.offer("C~N0CALL Q~N0XBBS O~930602");  // same key: the first version stays
-  q.offer("C~N0CAL Q~N0BBS O~930601");    // mend 4: a key that begins another one
+  q.offer("C~N0CAL Q~N0BBS O~930601");    // a key that begins another one
   q.offer("C~N0CALLS Q~N0BBS O~930601");
   q.offer("C~n0call Q~N0BBS O~930601");   // keys are exact
   q.offer("C~CALL Q~N0BBS O~930601");     // a key inside another one
