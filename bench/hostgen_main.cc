@@ -1,0 +1,64 @@
+// wp_hostgen: writes a full-size host directory for the benchmark.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "bench/host_generator.h"
+
+namespace {
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: wp_hostgen --seed N --out DIR [--lookup-bytes B] [--messages N]\n"
+               "Writes a host directory (PARMS.BB, WP\\ with 360 buckets and UPDATE.NOT, KELDOR.IN,\n"
+               "the route lookup file and the host message file), the same for the same seed.\n");
+  std::exit(2);
+}
+
+// The whole of `text` as a number of at least `minimum`, or the usage text.
+unsigned long long number(const char* text, unsigned long long minimum, unsigned long long maximum) {
+  char* end = nullptr;
+  unsigned long long value = std::strtoull(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || value < minimum || value > maximum) usage();
+  return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  wp::bench::HostOptions options;
+  std::string out;
+  bool seeded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string option = argv[i];
+    if (i + 1 >= argc) usage();
+    const char* value = argv[++i];
+    if (option == "--seed") {
+      options.seed = number(value, 0, ~0ULL);
+      seeded = true;
+    } else if (option == "--out") {
+      out = value;
+    } else if (option == "--lookup-bytes") {
+      options.lookup_bytes = number(value, 0, 1ULL << 32);
+    } else if (option == "--messages") {
+      options.messages = static_cast<long>(number(value, 0, 65535));
+    } else {
+      usage();
+    }
+  }
+  if (!seeded || out.empty()) usage();
+  try {
+    wp::bench::HostSummary summary = wp::bench::generate_host(options, out);
+    std::printf(
+        "%s: %ld buckets (%ld over the limit), %ld records, %ld bytes; %ld update lines; "
+        "%ld lookup lines; %ld messages from %ld calls; %ld excluded calls\n",
+        out.c_str(), summary.buckets, summary.buckets_over_limit, summary.records, summary.wp_bytes,
+        summary.update_lines, summary.lookup_lines, options.messages, summary.message_calls, summary.excluded);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "wp_hostgen: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
