@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -73,6 +74,12 @@ struct Run {
   std::string status_text;
   Results results;
   QueueState queue;
+
+  /// Writes out what a step holds in memory for the files of the run (set by
+  /// that step; empty when nothing is held). The frame calls it where the
+  /// run closes all its files: at the end of the main loop and when the trap
+  /// stops the run.
+  std::function<void()> write_pending;
 
   /// Prints `text` at `row`, `column`.
   void print_at(int row, int column, std::string_view text) {

@@ -54,6 +54,9 @@ void stop(Run& run, int number) noexcept {
                                      " " + error_text(number, run.last_file_name));
     run.screen.move(13, 1);
   });
+  attempt([&] {
+    if (run.write_pending) run.write_pending();
+  });
   attempt([&] { run.screen.bell(); });
   attempt([&] { append_error_log(run, number); });
   if (run.program == Program::kKeldor) {
@@ -75,6 +78,7 @@ void armed_steps(Run& run, ProgramSteps& steps) {
   start_report(run);
   steps.prepare_input(run);
   steps.main_loop(run);
+  if (run.write_pending) run.write_pending();
 
   steps.write_state(run);
   steps.write_report_summary(run);
