@@ -17,7 +17,7 @@ void usage() {
   std::exit(2);
 }
 
-// The whole of `text` as a number of at least `minimum`, or the usage text.
+// The whole of `text` as a number from `minimum` to `maximum`, or the usage text.
 unsigned long long number(const char* text, unsigned long long minimum, unsigned long long maximum) {
   char* end = nullptr;
   unsigned long long value = std::strtoull(text, &end, 10);
