@@ -30,13 +30,18 @@ struct Settings {
   std::string work;  // empty: a temporary directory, removed at the end
   std::string keldor = KELDOR_PATH;
   std::string mirtas = MIRTAS_PATH;
+  /// As a regression guard: the time limits are widened by this factor (the
+  /// memory limit stays) and a missed target makes the exit status 1.
+  double guard_factor = 0;
 };
 
 [[noreturn]] void usage() {
   std::fprintf(stderr,
                "usage: wp_bench [--runs N] [--seed N] [--work DIR] [--keldor PATH] [--mirtas PATH]\n"
+               "                [--guard FACTOR]\n"
                "Generates full-size hosts, runs keldor and mirtas on fresh copies of them N times\n"
-               "(default 5) and prints the medians against the I/O floor and the targets.\n");
+               "(default 5) and prints the medians against the I/O floor and the targets.\n"
+               "With --guard, the time targets are FACTOR times wider and a miss exits 1.\n");
   std::exit(2);
 }
 
@@ -56,6 +61,8 @@ Settings parse(int argc, char** argv) {
       settings.keldor = fs::absolute(value).string();  // the programs run in the host copy
     else if (option == "--mirtas")
       settings.mirtas = fs::absolute(value).string();
+    else if (option == "--guard")
+      settings.guard_factor = std::max(1.0, std::atof(value.c_str()));
     else
       usage();
   }
@@ -181,9 +188,16 @@ int benchmark(const Settings& settings) {
       {"route lookup alone: 8 MB / 2 MB", lookup_large.wall_ms / lookup_mid.wall_ms, 4.5, "x"},
       {"peak memory of every program run", peak_mb, 32, "MB"},
   };
+  if (settings.guard_factor > 0) {
+    for (Target& target : targets)
+      if (target.unit == "x") target.limit *= settings.guard_factor;
+  }
   std::printf("\n");
   print_report(rows, floor, targets);
-  return 0;
+  bool failed = std::any_of(rows.begin(), rows.end(), [](const Row& row) { return row.failed; });
+  bool missed = std::any_of(targets.begin(), targets.end(),
+                            [](const Target& target) { return target.measured > target.limit; });
+  return settings.guard_factor > 0 && (failed || missed) ? 1 : 0;
 }
 
 }  // namespace

@@ -27,12 +27,14 @@ void append_to_report(Run& run, std::string_view text) {
   file->close();
 }
 
+std::string size_notice(Program program, std::string_view bucket_path, std::string_view record) {
+  return "Your filesize has been exceeded in file " + std::string(bucket_path) + std::string(kLineBreak) +
+         program_name(program) + " was unable to add the following file to your database" +
+         std::string(kLineBreak) + std::string(record) + std::string(kLineBreak);
+}
+
 void append_size_notice(Run& run, std::string_view bucket_path, std::string_view record) {
-  std::string notice = "Your filesize has been exceeded in file " + std::string(bucket_path) +
-                       std::string(kLineBreak) + program_name(run.program) +
-                       " was unable to add the following file to your database" +
-                       std::string(kLineBreak) + std::string(record) + std::string(kLineBreak);
-  append_to_report(run, notice);
+  append_to_report(run, size_notice(run.program, bucket_path, record));
 }
 
 void remove_short_report(Run& run) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "frame/run.h"
@@ -16,8 +17,11 @@ void start_report(Run& run);
 /// Appends `text` (whole lines with their line breaks) to the report.
 void append_to_report(Run& run, std::string_view text);
 
-/// Appends the size notice for a record refused because its bucket file
-/// `bucket_path` is over the limit. The last file name is left alone.
+/// The size notice for a record refused because its bucket file
+/// `bucket_path` is over the limit: three lines, the record text ended once more.
+std::string size_notice(Program program, std::string_view bucket_path, std::string_view record);
+
+/// Appends the size notice to the report. The last file name is left alone.
 void append_size_notice(Run& run, std::string_view bucket_path, std::string_view record);
 
 /// Deletes the report when it holds less than 120 bytes.

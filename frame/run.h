@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -47,6 +48,8 @@ struct QueueState {
   std::unordered_set<std::string> keys;
 };
 
+class BucketCache;  // wpdb/bucket_cache.h
+
 /// Everything one run of a program holds from start to exit.
 struct Run {
   Run(Program program, Platform& platform, std::string command_tail)
@@ -80,6 +83,10 @@ struct Run {
   /// run closes all its files: at the end of the main loop and when the trap
   /// stops the run.
   std::function<void()> write_pending;
+
+  /// The bucket files a main loop holds in memory across its store requests
+  /// (none: every store request reads and writes its bucket itself).
+  std::shared_ptr<BucketCache> buckets;
 
   /// Prints `text` at `row`, `column`.
   void print_at(int row, int column, std::string_view text) {

@@ -10,6 +10,7 @@
 #include "hdrupdate/message_file.h"
 #include "hdrupdate/mirtas_report.h"
 #include "platform/file_ops.h"
+#include "wpdb/bucket_cache.h"
 #include "wpdb/store_record.h"
 #include "wpdb/update_queue.h"
 
@@ -54,6 +55,7 @@ void MirtasSteps::prepare_input(Run& run) {
 void MirtasSteps::main_loop(Run& run) {
   run.last_file_name = run.config.msg_file;
   MessageFile messages(run.disk, run.config.msg_file);
+  hold_buckets(run);
   for (long r = messages.record_count(); r >= 2; --r) {
     run.last_file_name = run.config.msg_file;
     const MessageRecord record = messages.record(r);

@@ -13,6 +13,7 @@
 #include "msgupdate/route_lookup.h"
 #include "msgupdate/update_line_parser.h"
 #include "platform/line_reader.h"
+#include "wpdb/bucket_cache.h"
 #include "wpdb/store_record.h"
 #include "wpdb/update_queue.h"
 
@@ -58,6 +59,7 @@ class RecordTable {
 void KeldorSteps::main_loop(Run& run) {
   std::unique_ptr<ReadFile> input = run.disk.open_read("KELDOR.IN");
   LineReader lines(*input);
+  hold_buckets(run);
   RecordTable table(run);
   std::string previous_call;  // the call sign field text the last line left
   while (!lines.at_end()) {

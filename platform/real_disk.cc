@@ -3,11 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/run_error.h"
@@ -35,23 +39,40 @@ bool is_directory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string ascii_lower(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = ascii_lower(c);
+  return lowered;
+}
+
+// The directory's name for the system calls: "" is the current one.
+const char* directory_name(const std::string& directory) { return directory.empty() ? "." : directory.c_str(); }
+
+// The names of the entries of `directory`; none when it cannot be read.
+std::optional<std::vector<std::string>> list_directory(const std::string& directory) {
+  DIR* dir = ::opendir(directory_name(directory));
+  if (dir == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  while (dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  return names;
+}
+
 // The entry of `directory` that equals `component` ignoring ASCII case, the
 // first in byte order when several do.
 std::optional<std::string> find_ignoring_case(const std::string& directory, std::string_view component) {
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return std::nullopt;
+  std::optional<std::vector<std::string>> names = list_directory(directory);
+  if (!names) return std::nullopt;
   std::optional<std::string> best;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string_view entry_name(entry->d_name);
-    if (equal_ignoring_case(entry_name, component) && (!best || entry_name < *best)) best = std::string(entry_name);
-  }
-  ::closedir(dir);
+  for (const std::string& name : *names)
+    if (equal_ignoring_case(name, component) && (!best || name < *best)) best = name;
   return best;
 }
 
-}  // namespace
-
-std::string resolve_host_path(std::string_view name) {
+// The path of `name` on this machine, as resolve_host_path says, with `find`
+// giving the entry of a directory that equals a component ignoring case.
+template <typename Find>
+std::string resolve_with(std::string_view name, Find find) {
   std::string text(name);
   for (char& c : text)
     if (c == '\\') c = '/';
@@ -64,7 +85,7 @@ std::string resolve_host_path(std::string_view name) {
     std::optional<std::string> local;
     if (is_directory(drive)) {
       local = drive;
-    } else if (auto other = find_ignoring_case("", drive); other && is_directory(*other)) {
+    } else if (auto other = find("", drive); other && is_directory(*other)) {
       local = other;
     }
     resolved = local ? *local + "/" : "/";
@@ -85,7 +106,7 @@ std::string resolve_host_path(std::string_view name) {
     std::string piece(component);
     if (matching && component != "." && component != "..") {
       if (!path_exists(resolved + piece)) {
-        if (auto found = find_ignoring_case(resolved, component)) {
+        if (auto found = find(resolved, component)) {
           piece = *found;
         } else {
           matching = false;
@@ -97,6 +118,10 @@ std::string resolve_host_path(std::string_view name) {
   }
   return resolved;
 }
+
+}  // namespace
+
+std::string resolve_host_path(std::string_view name) { return resolve_with(name, find_ignoring_case); }
 
 int error_number_for_errno(int error, bool missing_means_not_found) {
   switch (error) {
@@ -240,15 +265,103 @@ class PosixWriteFile : public WriteFile {
 
 }  // namespace
 
+// The listings of the directories searched ignoring case, each by device and
+// inode, with the modification time the directory had when it was read.
+class RealDisk::Listings {
+ public:
+  /// What find_ignoring_case gives, from the kept listing while it is current.
+  std::optional<std::string> find(const std::string& directory, std::string_view component) {
+    Listing* listing = current(directory);
+    if (listing == nullptr) return std::nullopt;
+    std::string lowered = ascii_lower(component);
+    // Names that differ only in case stand together, the first in byte order first.
+    auto it = listing->names.lower_bound({lowered, std::string()});
+    if (it == listing->names.end() || it->first != lowered) return std::nullopt;
+    return it->second;
+  }
+
+  /// Notes that this disk made an entry `path` (on this machine) or took it away.
+  void added(const std::string& path) { change(path, true); }
+  void removed(const std::string& path) { change(path, false); }
+
+ private:
+  struct Listing {
+    timespec modified{};
+    // False when the directory changed so shortly before it was read that a
+    // change in the same tick of the file system's clock would not show.
+    bool trusted = false;
+    std::set<std::pair<std::string, std::string>> names;  // lower-cased name, name
+  };
+  using Key = std::pair<dev_t, ino_t>;
+
+  static bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  }
+
+  // True when `time` is less than 50 ms ago, far more than a clock tick.
+  static bool recent(const timespec& time) {
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    long long ago_ms = (now.tv_sec - time.tv_sec) * 1000LL + (now.tv_nsec - time.tv_nsec) / 1000000;
+    return ago_ms < 50;
+  }
+
+  Listing* current(const std::string& directory) {
+    struct stat st;
+    if (::stat(directory_name(directory), &st) != 0) return nullptr;
+    auto kept = listings_.find({st.st_dev, st.st_ino});
+    if (kept != listings_.end() && kept->second.trusted && same_time(kept->second.modified, st.st_mtim))
+      return &kept->second;
+    std::optional<std::vector<std::string>> names = list_directory(directory);
+    if (!names) return nullptr;
+    Listing& listing = listings_[{st.st_dev, st.st_ino}];
+    listing.modified = st.st_mtim;
+    listing.trusted = !recent(st.st_mtim);
+    listing.names.clear();
+    for (std::string& name : *names) listing.names.emplace(ascii_lower(name), std::move(name));
+    return &listing;
+  }
+
+  // Brings a kept listing up to this disk's own change, and takes on the
+  // directory's new modification time, which that change set.
+  void change(const std::string& path, bool added) {
+    size_t slash = path.rfind('/');
+    std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat st;
+    if (::stat(directory_name(directory), &st) != 0) return;
+    auto kept = listings_.find({st.st_dev, st.st_ino});
+    if (kept == listings_.end()) return;
+    std::pair<std::string, std::string> entry{ascii_lower(name), name};
+    if (added) {
+      kept->second.names.insert(std::move(entry));
+    } else {
+      kept->second.names.erase(entry);
+    }
+    kept->second.modified = st.st_mtim;
+  }
+
+  std::map<Key, Listing> listings_;
+};
+
+RealDisk::RealDisk() : listings_(std::make_unique<Listings>()) {}
+RealDisk::~RealDisk() = default;
+
+std::string RealDisk::resolve(std::string_view name) {
+  return resolve_with(name, [this](const std::string& directory, std::string_view component) {
+    return listings_->find(directory, component);
+  });
+}
+
 bool RealDisk::exists(std::string_view name) {
   if (name.empty()) return false;
   struct stat st;
-  return ::stat(resolve_host_path(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return ::stat(resolve(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 std::unique_ptr<ReadFile> RealDisk::open_read(std::string_view name) {
   if (name.empty()) throw RunError(err::kBadFileName);
-  std::string path = resolve_host_path(name);
+  std::string path = resolve(name);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail_on_path(errno, path);
   struct stat st;
@@ -261,7 +374,7 @@ std::unique_ptr<ReadFile> RealDisk::open_read(std::string_view name) {
 
 std::unique_ptr<WriteFile> RealDisk::open_write(std::string_view name, WriteMode mode) {
   if (name.empty()) throw RunError(err::kBadFileName);
-  std::string path = resolve_host_path(name);
+  std::string path = resolve(name);
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::kAppend ? O_APPEND : O_TRUNC);
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
@@ -269,21 +382,25 @@ std::unique_ptr<WriteFile> RealDisk::open_write(std::string_view name, WriteMode
     if (errno == ENOENT) throw RunError(err::kPathNotFound);
     fail_on_path(errno, path);
   }
+  listings_->added(path);
   return std::make_unique<PosixWriteFile>(fd);
 }
 
 void RealDisk::remove(std::string_view name) {
   if (name.empty()) throw RunError(err::kBadFileName);
-  std::string path = resolve_host_path(name);
+  std::string path = resolve(name);
   if (is_directory(path)) throw RunError(err::kPathFileAccessError);
   if (::unlink(path.c_str()) != 0) fail_on_path(errno, path);
+  listings_->removed(path);
 }
 
 void RealDisk::rename(std::string_view from, std::string_view to) {
   if (from.empty() || to.empty()) throw RunError(err::kBadFileName);
-  std::string source = resolve_host_path(from);
-  std::string target = resolve_host_path(to);
+  std::string source = resolve(from);
+  std::string target = resolve(to);
   if (::rename(source.c_str(), target.c_str()) != 0) fail_on_path(errno, source);
+  listings_->removed(source);
+  listings_->added(target);
 }
 
 }  // namespace wp

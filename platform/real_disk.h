@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,14 +20,27 @@ std::string resolve_host_path(std::string_view name);
 /// is 53 (file not found) when `missing_means_not_found`, else 76 (path).
 int error_number_for_errno(int error, bool missing_means_not_found);
 
-/// The disk of the running machine, through POSIX calls.
+/// The disk of the running machine, through POSIX calls. Names resolve as
+/// resolve_host_path says; the listing of a directory that had to be searched
+/// for a name in another letter case is kept, and kept right as this disk
+/// creates, renames and removes files itself, so that it is read again only
+/// when the directory's modification time shows some other change.
 class RealDisk : public Disk {
  public:
+  RealDisk();
+  ~RealDisk() override;
+
   bool exists(std::string_view name) override;
   std::unique_ptr<ReadFile> open_read(std::string_view name) override;
   std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override;
   void remove(std::string_view name) override;
   void rename(std::string_view from, std::string_view to) override;
+
+ private:
+  class Listings;
+  std::string resolve(std::string_view name);
+
+  std::unique_ptr<Listings> listings_;
 };
 
 }  // namespace wp

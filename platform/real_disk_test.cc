@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,27 @@ TEST_F(InHostDir, WritesAppendsAndRenames) {
   EXPECT_EQ(host_.read("A.TXT"), "onetwo");
   disk.rename("A.TXT", "B.TXT");
   EXPECT_EQ(host_.files(), (std::vector<std::string>{"B.TXT"}));
+}
+
+TEST_F(InHostDir, KeptListingsFollowTheDisksOwnChangesAndOthers) {
+  RealDisk disk;
+  host_.write("wp/0l.wp", "x");
+  // A directory changed well before it is read: its listing is kept.
+  auto hours_ago = [](int hours) { return std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours); };
+  std::filesystem::last_write_time(host_.file("wp"), hours_ago(1));
+  EXPECT_TRUE(disk.exists("WP\\0L.WP"));
+  replace_file(disk, "WP\\0L.WP", "new");  // a temporary made and renamed
+  EXPECT_EQ(host_.read("wp/0l.wp"), "new");
+  disk.rename("WP\\0L.WP", "WP\\1A.WP");
+  EXPECT_FALSE(disk.exists("WP\\0l.wp"));
+  EXPECT_TRUE(disk.exists("wp\\1a.wp"));
+  disk.remove("wp\\1a.wp");
+  EXPECT_FALSE(disk.exists("WP\\1A.WP"));
+  // A file made by another program shows once the directory's time changed.
+  host_.write("wp/2b.wp", "y");
+  std::filesystem::last_write_time(host_.file("wp"), hours_ago(2));
+  EXPECT_TRUE(disk.exists("WP\\2B.WP"));
+  EXPECT_EQ(host_.files("wp"), std::vector<std::string>{"2b.wp"});
 }
 
 TEST(ReplaceFile, AFailureAtAnyStepLeavesTheOldFileWhole) {

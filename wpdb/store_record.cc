@@ -1,13 +1,12 @@
 #include "wpdb/store_record.h"
 
-#include <memory>
+#include <algorithm>
 #include <string>
 
 #include "frame/config.h"
-#include "frame/report.h"
 #include "frame/text.h"
-#include "platform/file_ops.h"
 #include "wpdb/bucket.h"
+#include "wpdb/bucket_cache.h"
 #include "wpdb/call_list.h"
 #include "wpdb/stored_line.h"
 #include "wpdb/update_queue.h"
@@ -18,31 +17,6 @@ namespace {
 
 constexpr int kProgressRow = 24;
 constexpr int kProgressColumn = 70;
-
-// The bucket as it stands: its length and, unless it is over the limit,
-// its whole content. A missing bucket is an empty one.
-struct Bucket {
-  BucketState state = BucketState::kEmpty;
-  std::string text;
-};
-
-Bucket read_bucket(Run& run, const std::string& path) {
-  Bucket bucket;
-  if (!run.disk.exists(path)) return bucket;
-  std::unique_ptr<ReadFile> file = run.disk.open_read(path);
-  uint64_t length = file->size();
-  bucket.state = bucket_state(length, run.config.size_limit);
-  if (bucket.state == BucketState::kOverLimit) return bucket;
-  bucket.text.resize(static_cast<size_t>(length));
-  size_t have = 0;
-  while (have < bucket.text.size()) {
-    size_t got = file->read_at(have, bucket.text.data() + have, bucket.text.size() - have);
-    if (got == 0) break;
-    have += got;
-  }
-  bucket.text.resize(have);
-  return bucket;
-}
 
 void count_addition(Run& run, std::string_view key) {
   Results& results = run.results;
@@ -85,44 +59,52 @@ std::string merged_record(const RecordFields& fields, std::string_view line) {
   return record_text(merged);
 }
 
-// Decides and writes the change for a bucket that is not over the limit.
-void store_in_bucket(Run& run, const StoreRequest& request, const std::string& path,
-                     const std::string& text, const std::string& key, const Bucket& bucket) {
+// Decides and makes the change for a bucket that is not over the limit.
+void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, const std::string& path,
+                     const std::string& text, const std::string& key, BucketText& bucket) {
   const bool keldor = run.program == Program::kKeldor;
-  if (bucket.state == BucketState::kEmpty) {
+  if (bucket_state(bucket.length(), run.config.size_limit) == BucketState::kEmpty) {
     // The record covers the first bytes of what stood there (at most 4).
-    std::string content = text;
-    if (bucket.text.size() > text.size()) content += bucket.text.substr(text.size());
-    replace_file(run.disk, path, content);
+    bucket.replace(0, std::min(bucket.text().size(), text.size()), text);
+    cache.changed(run, path);
     offer_to_queue(run, text, key, kQueueBreak);
     count_addition(run, key);
     return;
   }
 
-  const std::string& stored = bucket.text;
-  size_t found = stored.find(key + " ");
+  size_t found = bucket.find_key(key);
   const float threshold = keldor ? kQueueBreakUsableBucket : kQueueBreak;
   if (found == std::string::npos) {
-    replace_file(run.disk, path, stored + text);
+    bucket.replace(bucket.text().size(), 0, text);
+    cache.changed(run, path);
     offer_to_queue(run, text, key, threshold);
     count_addition(run, key);
     return;
   }
 
   if (request.partial || run.switches.add_only) return;
-  StoredLine line = stored_line_at(stored, found);
-  std::string_view line_text = std::string_view(stored).substr(line.start, line.end - line.start);
+  StoredLine line = stored_line_at(bucket.text(), found);
+  std::string_view line_text = std::string_view(bucket.text()).substr(line.start, line.end - line.start);
   if (!newer_than_stored(request.fields.date, line_text)) return;
 
   std::string rebuilt = merged_record(request.fields, line_text);
-  std::string content;
-  content.reserve(stored.size() - (line.after - line.start) + rebuilt.size());
-  content.append(stored, 0, line.start);
-  content += rebuilt;
-  content.append(stored, line.after, std::string::npos);
-  replace_file(run.disk, path, content);
+  bucket.replace(line.start, line.after - line.start, rebuilt);
+  cache.changed(run, path);
   offer_to_queue(run, rebuilt, key, threshold);
   count_replacement(run, key);
+}
+
+// Store record on the buckets of `cache`.
+void store_through(Run& run, const StoreRequest& request, BucketCache& cache, const std::string& path,
+                   const std::string& text, const std::string& key) {
+  BucketText& bucket = cache.bucket(run, path);
+  if (bucket_state(bucket.length(), run.config.size_limit) == BucketState::kOverLimit) {
+    bucket.forget_keys();  // never searched again
+    cache.add_notice(run, path, text);
+    return;
+  }
+  store_in_bucket(run, request, cache, path, text, key, bucket);
+  show_progress(run, key);
 }
 
 }  // namespace
@@ -135,13 +117,12 @@ void store_record(Run& run, const StoreRequest& request) {
   const std::string path = run.config.wp_dir + name;
   run.last_file_name = path;
 
-  Bucket bucket = read_bucket(run, path);
-  if (bucket.state == BucketState::kOverLimit) {
-    append_size_notice(run, path, text);
+  if (run.buckets) {
+    store_through(run, request, *run.buckets, path, text, key);
     return;
   }
-  store_in_bucket(run, request, path, text, key, bucket);
-  show_progress(run, key);
+  BucketCache single(true);  // read now, written now
+  store_through(run, request, single, path, text, key);
 }
 
 }  // namespace wp

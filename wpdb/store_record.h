@@ -14,7 +14,9 @@ struct StoreRequest {
 /// Adds the record to its bucket file, replaces the stored record of the
 /// same call when this one is newer, or leaves the bucket alone; writes the
 /// size notice for a bucket over the limit, keeps the run's counts and call
-/// lists, and offers every change to the update queue.
+/// lists, and offers every change to the update queue. When the run holds its
+/// buckets (hold_buckets), the change and the notice are held for the run's
+/// write_pending; otherwise both are written before this returns.
 void store_record(Run& run, const StoreRequest& request);
 
 }  // namespace wp

@@ -1,0 +1,196 @@
+#include "wpdb/bucket_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/report.h"
+#include "frame/run_frame.h"
+#include "platform/faulty_disk.h"
+#include "platform/memory_disk.h"
+#include "platform/memory_screen.h"
+#include "platform/run_error.h"
+#include "wpdb/store_record.h"
+
+namespace wp {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+StoreRequest request(const std::string& call, const std::string& date, const std::string& name = "") {
+  StoreRequest r;
+  r.fields.call = "C~" + call;
+  r.fields.home = " Q~N0BBS";
+  if (!date.empty()) r.fields.date = " O~" + date;
+  if (!name.empty()) r.fields.name = " N~" + name;
+  return r;
+}
+
+// Fails every rename onto `target`, while `failing` is set.
+class RenameFailsDisk : public Disk {
+ public:
+  RenameFailsDisk(Disk& inner, std::string target) : inner_(inner), target_(std::move(target)) {}
+  bool exists(std::string_view name) override { return inner_.exists(name); }
+  std::unique_ptr<ReadFile> open_read(std::string_view name) override { return inner_.open_read(name); }
+  std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override {
+    return inner_.open_write(name, mode);
+  }
+  void remove(std::string_view name) override { inner_.remove(name); }
+  void rename(std::string_view from, std::string_view to) override {
+    if (failing && to == target_) throw RunError(err::kPermissionDenied);
+    inner_.rename(from, to);
+  }
+  bool failing = true;
+
+ private:
+  Disk& inner_;
+  std::string target_;
+};
+
+// One run over a WP directory in memory, with its file operations counted.
+struct Store {
+  explicit Store(const Files& start = {}, Program program = Program::kKeldor) : run(program, platform, "") {
+    for (const auto& [name, content] : start) memory.put(name, content);
+    run.config.wp_dir = "WP\\";
+    run.config.file_type = "L";
+    run.config.size_limit = 32000;
+    run.config.bb_sign = "N0SYS";
+    run.report_name = report_file_name(program);
+  }
+  MemoryDisk memory;
+  FaultyDisk disk{memory};
+  MemoryScreen screen;
+  FixedClock clock{"12:00:00", "01-01-1994"};
+  Platform platform{disk, screen, clock};
+  wp::Run run;
+};
+
+// Buckets of every state: new, tiny, LF-only lines, over the limit (with
+// enough refused records to fill more than one batch of notices), and one
+// that grows past the limit during the run.
+const Files kStart = {
+    {"WP\\1W.WP", "xy"},
+    {"WP\\5L.WP", "C~W1ALL Q~W1BBS O~930101 N~Bob\nC~K1ALL Q~K1BBS\n"},
+    {"WP\\9Z.WP", std::string(200, 'z') + "\r\n"},
+    {"WP\\0A.WP", "C~N0CA2A Q~X O~930101\r\n" + std::string(30, 'a') + "\r\n"},
+};
+
+std::vector<StoreRequest> mixed_requests() {
+  std::vector<StoreRequest> requests = {
+      request("N0CAAW", "940101", "Jane"),  request("W1ALL", "940102"),   request("N0CALL", "940101"),
+      request("W1ALL", "940102"),           request("W1ALL", "940103"),   request("K1ALL", "930101", "Al"),
+      request("N0CALL", "940105", "Joan"),  request("N0CAAW", ""),        request("K5NEW", "940101"),
+      request("N0CB2A", "940101"),          request("N0CC2A", "940101"),  request("N0CA2A", "940101"),
+      request("N0CD2A", "940101"),          request("N0CE2A", "940101"),
+  };
+  for (int i = 0; i < 700; ++i) requests.push_back(request("K" + std::to_string(i) + "XYZ", "940101"));
+  return requests;
+}
+
+TEST(BucketCache, HeldStoresEndAsStoresWrittenOneByOne) {
+  for (Program program : {Program::kKeldor, Program::kMirtas}) {
+    SCOPED_TRACE(program_name(program));
+    Store single(kStart, program);
+    Store held(kStart, program);
+    single.run.config.size_limit = held.run.config.size_limit = 120;
+    hold_buckets(held.run);
+    for (const StoreRequest& r : mixed_requests()) {
+      store_record(single.run, r);
+      store_record(held.run, r);
+    }
+    // Nothing but reads so far: the notices fill more than one batch.
+    Files before_write = held.memory.files();
+    for (const auto& [name, content] : kStart) EXPECT_EQ(before_write.at(name), content) << name;
+    ASSERT_TRUE(held.run.write_pending);
+    held.run.write_pending();
+    EXPECT_EQ(held.memory.files(), single.memory.files());
+    EXPECT_EQ(held.run.results.added, single.run.results.added);
+    EXPECT_EQ(held.run.results.updated, single.run.results.updated);
+    EXPECT_EQ(held.run.results.added_calls.text, single.run.results.added_calls.text);
+    EXPECT_EQ(held.run.results.updated_calls.text, single.run.results.updated_calls.text);
+    EXPECT_EQ(held.run.queue.text, single.run.queue.text);
+    EXPECT_EQ(held.run.last_file_name, single.run.last_file_name);
+    EXPECT_EQ(held.screen.row(24), single.screen.row(24));
+    EXPECT_GT(single.run.results.updated, 2);
+  }
+}
+
+TEST(BucketCache, ManyStoresToOneBucketReadAndWriteItOnce) {
+  std::map<int, long> operations;
+  for (int stores : {1, 40}) {
+    Store s(Files{{"WP\\5L.WP", "C~W1ALL Q~W1BBS O~930101\r\n"}});
+    hold_buckets(s.run);
+    for (int i = 0; i < stores; ++i) store_record(s.run, request("K" + std::to_string(i) + "LL", "940101"));
+    store_record(s.run, request("W1ALL", "940101"));
+    s.run.write_pending();
+    operations[stores] = s.disk.operations();
+    EXPECT_EQ(s.run.results.added, stores);
+    EXPECT_EQ(s.run.results.updated, 1);
+    s.run.write_pending();  // nothing is left to write
+    EXPECT_EQ(s.disk.operations(), operations[stores]);
+  }
+  EXPECT_EQ(operations[40], operations[1]);
+}
+
+TEST(BucketCache, AFailedWriteStillWritesTheOtherBuckets) {
+  Store s;
+  RenameFailsDisk disk(s.memory, "WP\\5L.WP");
+  Platform platform{disk, s.screen, s.clock};
+  wp::Run run(Program::kMirtas, platform, "");
+  run.config = s.run.config;
+  hold_buckets(run);
+  for (const char* call : {"N0CAAW", "N0CALL", "N0CAYZ", "K1ALL"}) store_record(run, request(call, "940101"));
+  run.last_file_name = "MAIL.DAT";
+  try {
+    run.write_pending();
+    FAIL() << "no failure";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.number(), err::kPermissionDenied);
+  }
+  EXPECT_EQ(run.last_file_name, "WP\\5L.WP");
+  Files files = s.memory.files();
+  EXPECT_EQ(files.count("WP\\5L.WP"), 0u);
+  EXPECT_EQ(files.at("WP\\1W.WP"), "C~N0CAAW Q~N0BBS O~940101\r\n");
+  EXPECT_EQ(files.at("WP\\9Z.WP"), "C~N0CAYZ Q~N0BBS O~940101\r\n");
+  // The failed bucket stays pending for a second try.
+  disk.failing = false;
+  run.write_pending();
+  EXPECT_EQ(s.memory.get("WP\\5L.WP"), "C~N0CALL Q~N0BBS O~940101\r\nC~K1ALL Q~N0BBS O~940101\r\n");
+}
+
+// A main loop that holds its buckets, stores records and then fails.
+class StoringSteps : public ProgramSteps {
+ public:
+  void main_loop(Run& run) override {
+    hold_buckets(run);
+    for (const char* call : {"N0CALL", "N0CAAW", "K1ALL", "N0CAAW"}) store_record(run, request(call, "940101"));
+    store_record(run, request("N0CALL", "940102", "Jane"));
+    throw RunError(err::kDeviceIoError);
+  }
+  void flush_queue(Run&) override {}
+  void write_report_summary(Run&) override {}
+  std::string screen_summary(Run&) override { return {}; }
+};
+
+TEST(BucketCache, AStopInTheTrapLeavesEveryStoredChangeOnDisk) {
+  MemoryDisk disk;
+  disk.put("PARMS.BB", ";DARVIK_DIR = WP\\\r\n;WP_FILE_TYPE = L\r\nBB_SIGN=n0sys\r\nMSG_FILE=m\r\n");
+  disk.put("WP\\5L.WP", "C~W1ALL Q~W1BBS\r\n");
+  MemoryScreen screen;
+  FixedClock clock{"12:00:00", "01-01-1994"};
+  Platform platform{disk, screen, clock};
+  wp::Run run(Program::kMirtas, platform, "");
+  StoringSteps steps;
+  run_program(run, steps);
+  EXPECT_EQ(disk.get("WP\\5L.WP"),
+            "C~W1ALL Q~W1BBS\r\nC~N0CALL Q~N0BBS O~940102 N~Jane\r\nC~K1ALL Q~N0BBS O~940101\r\n");
+  EXPECT_EQ(disk.get("WP\\1W.WP"), "C~N0CAAW Q~N0BBS O~940101\r\n");
+  // The log names the file of the failure, not the buckets written after it.
+  EXPECT_EQ(disk.get("ERROR.LOG"), "*** Mirtas *** Execution error # 57\r\n\r\n\r\nLast file opened WP\\5L.WP\r\n" +
+                                       std::string(66, '-') + "\r\n");
+}
+
+}  // namespace
+}  // namespace wp
