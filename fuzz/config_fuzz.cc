@@ -36,12 +36,6 @@ void check_config(const Config& config) {
   FUZZ_CHECK(limit == limit && limit != 0 && limit <= 32000);
 }
 
-std::string upper_ascii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 std::string trim_spaces(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";

@@ -15,12 +15,6 @@
 namespace wp::fuzz {
 namespace {
 
-std::string upper_ascii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // True when `value` starts a line of `file` (after optional spaces) and is
 // followed there by a space, ".", CR, LF or the end of the file.
 bool starts_a_line(const std::string& file, const std::string& value) {

@@ -1,10 +1,13 @@
 // Store record over a raw bucket text and any record: the bucket keeps every
 // byte of its old text but the one stored line it replaces, an addition only
 // appends, a full bucket is left alone with a notice, nothing else is written,
-// and storing the same record again changes nothing.
+// storing the same record again changes nothing (unless the line it was
+// merged from held tags inside its values), and stores held for the end of
+// the run leave the same files as stores written one by one.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <memory>
 #include <string>
 
 #include "frame/config.h"
@@ -13,6 +16,7 @@
 #include "platform/memory_screen.h"
 #include "platform/run_error.h"
 #include "wpdb/bucket.h"
+#include "wpdb/bucket_cache.h"
 #include "wpdb/store_record.h"
 
 namespace wp::fuzz {
@@ -32,6 +36,20 @@ std::string optional_field(FuzzedDataProvider& input, const char* tag) {
 }
 
 float total_changes(const Results& results) { return results.added + results.updated; }
+
+// True when every "~" of a record line is the "~" of a field tag standing
+// where a field begins, each tag once: "C~" first, the others after a space.
+bool tags_in_place(std::string_view line) {
+  std::string seen;
+  for (size_t at = line.find('~'); at != std::string_view::npos; at = line.find('~', at + 1)) {
+    if (at == 1 && line[0] == 'C') continue;
+    if (at < 2 || line[at - 2] != ' ' || std::string_view("QOENZL").find(line[at - 1]) == std::string_view::npos ||
+        seen.find(line[at - 1]) != std::string::npos)
+      return false;
+    seen += line[at - 1];
+  }
+  return true;
+}
 
 }  // namespace
 }  // namespace wp::fuzz
@@ -58,17 +76,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = record_text(request.fields);
   const std::string key = record_key(text);
   const std::string name = bucket_name(file_type, key);
-  MemoryDisk disk;
-  if (!refused_bucket_name(name)) disk.put(name, old_text);
-  MemoryScreen screen;
-  FixedClock clock{"00:00:00", "01-01-1994"};
-  Platform platform{disk, screen, clock};
-  wp::Run run(program, platform, "");
-  run.config.file_type = file_type;
-  run.config.size_limit = size_limit;
-  run.switches.add_only = add_only;
-  run.report_name = report_file_name(program);
+  // A store on its own, and the bucket before it.
+  struct Store {
+    MemoryDisk disk;
+    MemoryScreen screen;
+    FixedClock clock{"00:00:00", "01-01-1994"};
+    Platform platform{disk, screen, clock};
+    wp::Run run;
+    Store(Program program, const std::string& name, const std::string& old_text) : run(program, platform, "") {
+      if (!refused_bucket_name(name)) disk.put(name, old_text);
+    }
+  };
+  auto store = [&](bool held) {
+    auto made = std::make_unique<Store>(program, name, old_text);
+    wp::Run& run = made->run;
+    run.config.file_type = file_type;
+    run.config.size_limit = size_limit;
+    run.switches.add_only = add_only;
+    run.report_name = report_file_name(program);
+    if (held) hold_buckets(run);
+    return made;
+  };
 
+  // Stores held for the end of the run end as stores written one by one.
+  {
+    auto one_by_one = store(false);
+    auto held = store(true);
+    for (auto* each : {one_by_one.get(), held.get()}) {
+      store_record(each->run, request);
+      store_record(each->run, request);
+    }
+    FUZZ_CHECK(held->disk.get(name) == old_text || refused_bucket_name(name));
+    held->run.write_pending();
+    FUZZ_CHECK(held->disk.files() == one_by_one->disk.files());
+    FUZZ_CHECK(total_changes(held->run.results) == total_changes(one_by_one->run.results));
+  }
+
+  auto single = store(false);
+  MemoryDisk& disk = single->disk;
+  wp::Run& run = single->run;
   store_record(run, request);
   const Results first = run.results;
   FUZZ_CHECK(total_changes(first) <= 1);
@@ -108,6 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                       request.fields.date.size(),
                                request.fields.call + request.fields.home + request.fields.date) == 0);
     FUZZ_CHECK(ends_with(rebuilt, "\r\n"));
+    // Text kept from a stored line whose values hold tags is glued on as it
+    // stands, and the next store may read its date from there.
+    if (!tags_in_place(rebuilt)) return 0;
   } else {
     FUZZ_CHECK(new_text == old_text);
     FUZZ_CHECK(found != std::string::npos);

@@ -48,8 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_field(f.name, " N~", line);
   check_field(f.zip, " Z~", line);
   check_field(f.location, " L~", line);
-  if (keyword_line) FUZZ_CHECK(f.location.empty());
-  if (on_line) FUZZ_CHECK(f.expiry.empty());
+  // The call sign stands at a fixed place: the first word of a keyword
+  // line, position 11 on of an On line, whose date is at positions 4 to 9.
+  const std::string_view call = std::string_view(f.call).substr(2);
+  if (keyword_line) {
+    FUZZ_CHECK(starts_with(line, call) && line.find(" QTH ") != std::string::npos);
+    FUZZ_CHECK(f.location.empty());
+  }
+  if (on_line) {
+    FUZZ_CHECK(line.size() > 10 && starts_with(std::string_view(line).substr(10), call));
+    FUZZ_CHECK(f.date == " O~" + line.substr(3, 6));
+    FUZZ_CHECK(f.expiry.empty());
+  }
 
   // A trimmed field stays as it is when trimmed again.
   for (std::string field : {f.call, f.home}) {

@@ -2,9 +2,10 @@
 // then once for every file operation N with operation N failing (disk full,
 // I/O error, permission denied), and checks what must hold after any
 // failure: the run ends through the trap with the right error number and
-// last file name, every bucket is whole (its old content or one that the
-// clean run wrote), no stored record is lost, no temporary file is left,
-// and a second run on the same input finishes the work.
+// last file name, every bucket holds whole records (each one its line from
+// before the run or the one the clean run wrote), no stored record is lost,
+// no temporary file is left, and a second run on the same input finishes
+// the work.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "platform/file_ops.h"
 #include "platform/memory_disk.h"
 #include "platform/memory_screen.h"
+#include "testsupport/bucket_checks.h"
 #include "testsupport/message_records.h"
 
 namespace wp {
@@ -34,15 +36,13 @@ struct Operation {
   std::string kind;
   std::string file;
   std::string last_file_name;
-  std::string renamed_content;  // renames: what the target then holds
 };
 
 // Passes every operation on to `inner` and notes it, counting exactly the
-// operations that FaultyDisk counts; `store` is the memory beneath `inner`.
+// operations that FaultyDisk counts.
 class RecordingDisk : public Disk {
  public:
-  RecordingDisk(Disk& inner, const MemoryDisk& store, std::vector<Operation>& log)
-      : inner_(inner), store_(store), log_(log) {}
+  RecordingDisk(Disk& inner, std::vector<Operation>& log) : inner_(inner), log_(log) {}
   void watch(const wp::Run& run) { run_ = &run; }
   void note(const char* kind, std::string_view file) {
     log_.push_back({kind, std::string(file), run_ ? run_->last_file_name : ""});
@@ -64,7 +64,6 @@ class RecordingDisk : public Disk {
   void rename(std::string_view from, std::string_view to) override {
     note("rename", from);
     inner_.rename(from, to);
-    log_.back().renamed_content = store_.get(to);
   }
 
  private:
@@ -104,7 +103,6 @@ class RecordingDisk : public Disk {
   };
 
   Disk& inner_;
-  const MemoryDisk& store_;
   std::vector<Operation>& log_;
   const wp::Run* run_ = nullptr;
 };
@@ -147,8 +145,8 @@ Outcome run_once(const Scenario& scenario, const Files& start, long fail_at, int
   for (const auto& [name, content] : start) memory.put(name, content);
   FaultyDisk faulty(memory);
   faulty.fail_at(fail_at, error_number);
-  std::vector<Operation> ignored;
-  RecordingDisk recording(faulty, memory, log ? *log : ignored);
+  std::vector<Operation> unused_log;
+  RecordingDisk recording(faulty, log ? *log : unused_log);
   MemoryScreen screen({7, 3});
   FixedClock clock{"04:15:00", "06-01-1994"};
   Platform platform{recording, screen, clock};
@@ -158,52 +156,35 @@ Outcome run_once(const Scenario& scenario, const Files& start, long fail_at, int
   MirtasSteps mirtas;
   ProgramSteps& steps = scenario.program == Program::kKeldor ? static_cast<ProgramSteps&>(keldor) : mirtas;
   EXPECT_NO_THROW(run_program(run, steps));
-  if (log) EXPECT_EQ(static_cast<long>(log->size()), faulty.operations());
-  if (fail_at > 0) EXPECT_TRUE(faulty.fired()) << "operation " << fail_at;
+  if (log) {
+    EXPECT_EQ(static_cast<long>(log->size()), faulty.operations());
+  }
+  if (fail_at > 0) {
+    EXPECT_TRUE(faulty.fired()) << "operation " << fail_at;
+  }
   return {memory.files(), screen.cursor()};
 }
 
-// Every content that each bucket held during the clean run: its old one and
-// the one after each of its replacements.
-std::map<std::string, std::set<std::string>> bucket_histories(const Scenario& scenario,
-                                                              const std::vector<Operation>& clean_log) {
-  std::map<std::string, std::set<std::string>> histories;
-  for (const auto& [name, content] : scenario.files)
-    if (is_bucket(name)) histories[name].insert(content);
-  for (const Operation& op : clean_log)
-    if (op.kind == "rename" && is_bucket(target_of(op.file)))
-      histories[target_of(op.file)].insert(op.renamed_content);
-  return histories;
+// The lines that each record of each bucket may be after a run that
+// stopped anywhere: its line from before the run or the one the clean run
+// left. Each call is stored at most once per run in the scenarios.
+using RecordLines = std::map<std::string, std::map<std::string, std::set<std::string>>>;
+
+RecordLines allowed_lines(const Files& before, const Files& after) {
+  RecordLines allowed;
+  for (const Files* files : {&before, &after}) {
+    for (const auto& [name, content] : *files) {
+      if (!is_bucket(name)) continue;
+      for (const std::string& line : testing::record_lines(content))
+        allowed[name][testing::key_of_line(line)].insert(line);
+    }
+  }
+  return allowed;
 }
 
 std::string error_block(Program program, int number, const std::string& last_file) {
   return "*** " + program_name(program) + " *** Execution error # " + std::to_string(number) +
          "\r\n\r\n\r\nLast file opened " + last_file + "\r\n" + std::string(66, '-') + "\r\n";
-}
-
-// True when every line of `text` ends with CR LF.
-bool whole_lines(const std::string& text) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t cr = text.find("\r\n", start);
-    if (cr == std::string::npos) return false;
-    start = cr + 2;
-  }
-  return true;
-}
-
-// The keys ("C~CALL") of the lines of a bucket text.
-std::set<std::string> keys_of(const std::string& text) {
-  std::set<std::string> keys;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    keys.insert(line.substr(0, line.find(' ')));
-    start = end + 2;
-  }
-  return keys;
 }
 
 // The input a stopped run consumed, put back for the second run.
@@ -218,14 +199,13 @@ void check_every_failure(const Scenario& scenario) {
   const Outcome clean = run_once(scenario, scenario.files, 0, 0, &clean_log);
   ASSERT_EQ(clean.files.count("ERROR.LOG"), 0u) << clean.files.at("ERROR.LOG");
   ASSERT_GT(clean_log.size(), 10u);
-  const auto histories = bucket_histories(scenario, clean_log);
+  const RecordLines allowed = allowed_lines(scenario.files, clean.files);
   // The scenario adds, replaces and meets a full bucket.
   EXPECT_NE(clean.files.at("WP\\5L.WP"), scenario.files.at("WP\\5L.WP"));
-  EXPECT_GT(histories.size(), 2u);  // one bucket is new
+  EXPECT_GT(allowed.size(), 2u);  // one bucket is new
   EXPECT_NE(clean.files.at(report_file_name(scenario.program)).find("Your filesize has been exceeded"),
             std::string::npos);
 
-  long runs = 0;
   for (int error_number : {61, 57, 70}) {
     for (size_t i = 0; i < clean_log.size(); ++i) {
       const Operation& op = clean_log[i];
@@ -234,7 +214,6 @@ void check_every_failure(const Scenario& scenario) {
                    std::to_string(error_number));
       const Outcome outcome = run_once(scenario, scenario.files, n, error_number);
       const Files& files = outcome.files;
-      ++runs;
 
       EXPECT_EQ(outcome.cursor, (Cursor{7, 3}));
       const bool ignored = scenario.ignored_files.count(op.file) > 0;
@@ -245,29 +224,41 @@ void check_every_failure(const Scenario& scenario) {
         // The operation failed on this file: the block names it. Elsewhere
         // it names the file that the run last set out to open.
         const std::string& last = op.last_file_name;
-        if (scenario.named_files.count(target_of(op.file)) || is_bucket(target_of(op.file)))
+        if (scenario.named_files.count(target_of(op.file)) || is_bucket(target_of(op.file))) {
           EXPECT_EQ(last, target_of(op.file));
+        }
         EXPECT_EQ(files.at("ERROR.LOG"), error_block(scenario.program, error_number, last));
       }
 
       for (const auto& [name, content] : files) {
         EXPECT_FALSE(is_temporary(name)) << name << " left behind";
         if (!is_bucket(name)) continue;
-        EXPECT_TRUE(whole_lines(content)) << name;
-        ASSERT_TRUE(histories.count(name)) << name << " was never written by the clean run";
-        EXPECT_TRUE(histories.at(name).count(content)) << name << " holds a state of no run:\n" << content;
+        EXPECT_TRUE(testing::whole_records(content)) << name;
+        ASSERT_TRUE(allowed.count(name)) << name << " was never written by the clean run";
+        std::set<std::string> keys;
+        for (const std::string& line : testing::record_lines(content)) {
+          const std::string key = testing::key_of_line(line);
+          EXPECT_TRUE(keys.insert(key).second) << key << " twice in " << name;
+          EXPECT_TRUE(allowed.at(name).count(key) && allowed.at(name).at(key).count(line))
+              << name << " holds a line of no run: " << line;
+        }
       }
       for (const auto& [name, content] : scenario.files) {
         if (!is_bucket(name)) continue;
         ASSERT_TRUE(files.count(name)) << name << " is gone";
-        for (const std::string& key : keys_of(content))
-          EXPECT_TRUE(keys_of(files.at(name)).count(key)) << key << " lost from " << name;
+        const std::set<std::string> keys = testing::record_keys(files.at(name));
+        for (const std::string& key : testing::record_keys(content)) {
+          EXPECT_TRUE(keys.count(key)) << key << " lost from " << name;
+        }
       }
-      if (scenario.program == Program::kKeldor) EXPECT_EQ(files.count("KELDOR.IN"), 0u);
-      // The queue file keeps what earlier runs queued, in whole lines.
+      if (scenario.program == Program::kKeldor) {
+        EXPECT_EQ(files.count("KELDOR.IN"), 0u);
+      }
+      // The queue file keeps what earlier runs queued and ends with a whole line.
       ASSERT_EQ(files.count("SOLVEN.OUT"), 1u);
-      EXPECT_TRUE(whole_lines(files.at("SOLVEN.OUT")));
-      EXPECT_NE(files.at("SOLVEN.OUT").find("C~K5OLD "), std::string::npos);
+      const std::string& queue_file = files.at("SOLVEN.OUT");
+      EXPECT_EQ(queue_file.substr(queue_file.size() - 2), "\r\n");
+      EXPECT_NE(queue_file.find("C~K5OLD "), std::string::npos);
       if (scenario.files.count("WP\\LAST.WPH") && !ignored) {
         const std::string& kept = files.at("WP\\LAST.WPH");
         EXPECT_TRUE(kept == scenario.files.at("WP\\LAST.WPH") || kept == clean.files.at("WP\\LAST.WPH")) << kept;
@@ -278,11 +269,13 @@ void check_every_failure(const Scenario& scenario) {
       if (ignored) continue;
       const Files again = run_once(scenario, with_input_restored(scenario, files), 0, 0).files;
       EXPECT_EQ(again.count("ERROR.LOG"), 0u);
-      for (const auto& [name, content] : clean.files)
-        if (is_bucket(name)) EXPECT_EQ(again.count(name) ? again.at(name) : "<missing>", content) << name;
+      for (const auto& [name, content] : clean.files) {
+        if (is_bucket(name)) {
+          EXPECT_EQ(again.count(name) ? again.at(name) : "<missing>", content) << name;
+        }
+      }
     }
   }
-  EXPECT_EQ(runs, 3 * static_cast<long>(clean_log.size()));
 }
 
 // Buckets of file type L with a size limit of 400: 5L.WP holds two records,

@@ -76,7 +76,7 @@ void BucketCache::write_pending(Run& run) {
     }
   };
   for (auto& [path, held] : buckets_)
-    if (held.changed) attempt(path, [&] { write_bucket(run, path, held); });
+    if (held.changed) attempt(path, [&, &path = path, &held = held] { write_bucket(run, path, held); });
   if (!notices_.empty()) attempt(first_notice_path_, [&] { write_notices(run); });
   if (!first_failure) {
     run.last_file_name = last_file_name;
