@@ -18,8 +18,10 @@ constexpr int kLeapYearOfGroup = 3;
 constexpr std::array<int, 12> kDaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr std::array<int, 12> kDaysBeforeMonthLeap = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
 
-std::string two_digits(int value) {
-  return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+// Writes `value` (0 to 99) as two digits at `out`.
+void put_two_digits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
 }
 
 bool has_digit(std::string_view text) {
@@ -40,23 +42,23 @@ void trim_suffix(std::string& call_field) {
   while (!call_field.empty() && static_cast<unsigned char>(call_field.back()) <= '@') call_field.pop_back();
 }
 
-// The record a header that passed the sysop test teaches, or nothing for a
-// call sign without a digit.
-std::optional<StoreRequest> build_request(const MessageRecord& record, const std::string& date) {
-  if (!has_digit(record.call)) return std::nullopt;
-  StoreRequest request;
-  RecordFields& fields = request.fields;
-  fields.call = "C~" + record.call;
-  fields.home = " Q~" + record.bbs;
+// Makes `request` the record a header that passed the sysop test teaches;
+// leaves it empty for a call sign without a digit. The fields are built in
+// place, as this runs for every message of a long scan.
+void build_request(const MessageRecord& record, const std::string& date, std::optional<StoreRequest>& request) {
+  if (!has_digit(record.call)) return;
+  RecordFields& fields = request.emplace().fields;
+  fields.call.append("C~").append(record.call);
+  fields.home.reserve(4 + record.bbs.size() + record.route.size());  // " Q~", ".", the two texts
+  fields.home.append(" Q~").append(record.bbs);
   if (route_present(record.route)) {
     if (record.route.front() != '.') fields.home += '.';
     fields.home += record.route;
-    fields.date = " O~" + date;
+    fields.date.append(" O~").append(date);
   } else {
-    request.partial = true;
+    request->partial = true;
   }
   trim_suffix(fields.call);
-  return request;
 }
 
 }  // namespace
@@ -71,18 +73,22 @@ std::string date_text(int32_t date_count) {
   const auto& before = year_of_group == kLeapYearOfGroup ? kDaysBeforeMonthLeap : kDaysBeforeMonth;
   int month = 12;
   while (before[static_cast<size_t>(month - 1)] >= day_of_year) --month;
-  return two_digits(year % 100) + two_digits(month) +
-         two_digits(day_of_year - before[static_cast<size_t>(month - 1)]);
+  char text[6];
+  put_two_digits(text, year % 100);
+  put_two_digits(text + 2, month);
+  put_two_digits(text + 4, day_of_year - before[static_cast<size_t>(month - 1)]);
+  return std::string(text, sizeof text);
 }
 
 std::optional<StoreRequest> parse_header(const MessageRecord& record, std::string_view bb_sign,
                                          const ExclusionList& exclusion) {
-  if (record.call == bb_sign) return std::nullopt;
+  std::optional<StoreRequest> request;  // the one object returned, never copied
+  if (record.call == bb_sign) return request;
   const std::string date = date_text(record.date_count);
   // A failure while the record is built passes the message over.
-  std::optional<StoreRequest> request;
-  if (!item_completed([&] { request = build_request(record, date); })) return std::nullopt;
-  if (!request || exclusion.excludes(request->fields.call)) return std::nullopt;
+  if (!item_completed([&] { build_request(record, date, request); }) ||
+      (request && exclusion.excludes(request->fields.call)))
+    request.reset();
   return request;
 }
 

@@ -1,6 +1,8 @@
 #include "msgupdate/route_lookup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,7 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "frame/text.h"
+#include "platform/line_end.h"
 
 namespace wp {
 namespace {
@@ -34,9 +36,15 @@ std::optional<HomeValue> home_value(RecordFields& fields) {
   return HomeValue{field, tag, end};
 }
 
+// FNV-1a: the values are at most six bytes, too short for the general hash
+// to pay, and every line of the file asks for one.
 struct TextHash {
   using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  size_t operator()(std::string_view text) const {
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<size_t>(hash);
+  }
 };
 
 // The entries still to be looked up, by their home BBS value.
@@ -54,9 +62,9 @@ bool ends_value(char c) { return c == ' ' || c == '.' || c == '\r' || c == '\n';
 // (after optional spaces) and is followed by a space, ".", CR, LF or the end
 // of the chunk. One pass: at each line start every short enough text is a
 // candidate value.
-std::unordered_map<std::string_view, size_t> first_places(std::string_view chunk,
-                                                          const PendingValues& pending) {
-  std::unordered_map<std::string_view, size_t> places;
+std::unordered_map<std::string_view, size_t, TextHash> first_places(std::string_view chunk,
+                                                                    const PendingValues& pending) {
+  std::unordered_map<std::string_view, size_t, TextHash> places;
   size_t line = 0;
   while (line < chunk.size()) {
     size_t start = std::min(chunk.find_first_not_of(' ', line), chunk.size());
@@ -66,7 +74,7 @@ std::unordered_map<std::string_view, size_t> first_places(std::string_view chunk
       auto found = pending.find(chunk.substr(start, length));
       if (found != pending.end()) places.try_emplace(found->first, start);
     }
-    size_t line_end = chunk.find_first_of("\r\n", start);
+    size_t line_end = find_line_end(chunk, start);
     if (line_end == std::string_view::npos) break;
     line = line_end + 1;
   }
@@ -122,6 +130,30 @@ std::string read_bytes(ReadFile& file, uint64_t offset, size_t count) {
   return bytes;
 }
 
+// Upper-cases the `count` bytes at `from` of `bytes` where they stand,
+// ASCII letters only, as upper() would in a copy. Eight bytes at a time: a
+// byte at a time costs more than all the rest of the search.
+void upper_in_place(std::string& bytes, size_t from, size_t count) {
+  constexpr uint64_t kEach = 0x0101010101010101ull;
+  char* at = bytes.data() + from;
+  char* const end = at + count;
+  for (; end - at >= 8; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    // Per byte, with no carry between bytes: the top bit of `from_a` is set
+    // where the low seven bits are 'a' or above, that of `past_z` where they
+    // are above 'z'; a letter also has its own top bit clear.
+    const uint64_t low = word & (0x7f * kEach);
+    const uint64_t from_a = low + (0x80 - 'a') * kEach;
+    const uint64_t past_z = low + (0x80 - 'z' - 1) * kEach;
+    const uint64_t letters = from_a & ~past_z & ~word & (0x80 * kEach);
+    word ^= letters >> 2;  // 0x20, the bit that makes a letter lower case
+    std::memcpy(at, &word, sizeof word);
+  }
+  for (; at < end; ++at)
+    if (static_cast<unsigned char>(*at - 'a') < 26) *at = static_cast<char>(*at - ('a' - 'A'));
+}
+
 }  // namespace
 
 void look_up_routes(Disk& disk, std::string_view path, std::vector<RecordFields>& table) {
@@ -144,8 +176,11 @@ void look_up_routes(Disk& disk, std::string_view path, std::vector<RecordFields>
     size_t last_line_feed = bytes.rfind('\n');
     size_t lead = 0;
     while (lead < bytes.size() && static_cast<unsigned char>(bytes[lead]) < 32) ++lead;
-    if (last_line_feed != std::string::npos && lead < last_line_feed)
-      search_chunk(upper(std::string_view(bytes).substr(lead, last_line_feed + 1 - lead)), table, pending);
+    if (last_line_feed != std::string::npos && lead < last_line_feed) {
+      std::string_view chunk = std::string_view(bytes).substr(lead, last_line_feed + 1 - lead);
+      upper_in_place(bytes, lead, chunk.size());
+      search_chunk(chunk, table, pending);
+    }
     if (last) break;
     // The next chunk starts after that line feed; a stretch without one is
     // passed over whole.

@@ -45,6 +45,8 @@ TEST(RouteLookup, CompletesTheHomeBbsFromItsLine) {
     const char* expected;
   } cases[] = {
       {"n0bbs  .#nca.ca.usa.na\r\n", " Q~N0BBS", " Q~N0BBS.#NCA.CA.USA.NA"},
+      // Only a to z change: not the bytes beside them, nor those above 127.
+      {"n0bbs .#`az{@AZ[\xe1\xfa.q\r\n", " Q~N0BBS", " Q~N0BBS.#`AZ{@AZ[\xe1\xfa.Q"},
       {"N0BBS.#NCA.CA.USA.NA\r\n", " Q~N0BBS", " Q~N0BBS.#NCA.CA.USA.NA"},
       {"N0BBS .#NCA.CA comment text\r\n", " Q~N0BBS", " Q~N0BBS.#NCA.CA"},
       {"   N0BBS .#NCA\r\n", " Q~N0BBS", " Q~N0BBS.#NCA"},       // spaces before the call

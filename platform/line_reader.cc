@@ -7,6 +7,9 @@ namespace wp {
 namespace {
 constexpr size_t kBlock = 1 << 16;
 constexpr int kEndOfFileMark = 26;
+
+// A byte that read_line does more with than keep: a line end, NUL, the end mark.
+bool ends_plain_run(char c) { return c == '\r' || c == '\n' || c == '\0' || c == kEndOfFileMark; }
 }  // namespace
 
 LineReader::LineReader(ReadFile& file) : file_(file) {}
@@ -36,15 +39,24 @@ std::string LineReader::read_line() {
   if (at_end()) throw RunError(err::kInputPastEnd);
   std::string line;
   for (;;) {
-    int byte = peek();
+    int byte = peek();  // reads the next block when this one is used up
     if (byte < 0) return line;
+    // The run of plain bytes from here within the block, taken at once.
+    const size_t at = static_cast<size_t>(position_ - buffer_start_);
+    size_t plain = at;
+    while (plain < buffer_.size() && !ends_plain_run(buffer_[plain])) ++plain;
+    if (plain > at) {
+      line.append(buffer_, at, plain - at);
+      position_ += plain - at;
+      continue;
+    }
     advance();
     if (byte == '\r') {
       if (peek() == '\n') advance();
       return line;
     }
     if (byte == '\n') return line;
-    if (byte != 0) line.push_back(static_cast<char>(byte));
+    // A NUL byte is dropped.
   }
 }
 

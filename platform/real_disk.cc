@@ -69,18 +69,56 @@ std::optional<std::string> find_ignoring_case(const std::string& directory, std:
   return best;
 }
 
+bool has_drive_prefix(std::string_view text) {
+  return text.size() >= 2 && text[1] == ':' &&
+         ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+}
+
+// `name` with slashes for backslashes.
+std::string with_slashes(std::string_view name) {
+  std::string text(name);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
+// `text` (slashes, no drive prefix) with its components joined as the
+// resolution below joins them: empty ones dropped, one leading "/" kept.
+std::string joined_as_written(std::string_view text) {
+  std::string joined = !text.empty() && text.front() == '/' ? "/" : "";
+  while (!text.empty()) {
+    size_t slash = text.find('/');
+    std::string_view component = text.substr(0, slash);
+    text = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
+    if (component.empty()) continue;
+    joined += component;
+    if (slash != std::string_view::npos) joined += '/';
+  }
+  return joined;
+}
+
+// `name` as written, for this machine, when it has no drive prefix: what it
+// resolves to whenever it stands so.
+std::optional<std::string> written_path(std::string_view name) {
+  std::string text = with_slashes(name);
+  if (has_drive_prefix(text)) return std::nullopt;
+  return joined_as_written(text);
+}
+
 // The path of `name` on this machine, as resolve_host_path says, with `find`
 // giving the entry of a directory that equals a component ignoring case.
 template <typename Find>
 std::string resolve_with(std::string_view name, Find find) {
-  std::string text(name);
-  for (char& c : text)
-    if (c == '\\') c = '/';
+  // A name that stands as written had every component match exactly, which
+  // one system call shows instead of one per component.
+  const std::optional<std::string> written = written_path(name);
+  if (written && path_exists(*written)) return *written;
+  const bool missing_as_written = written.has_value();
+  const std::string text = with_slashes(name);
 
   std::string resolved;  // what is known to stand, ending in '/' unless empty
   std::string_view rest(text);
-  if (rest.size() >= 2 && rest[1] == ':' &&
-      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
+  if (has_drive_prefix(rest)) {
     std::string drive(rest.substr(0, 2));
     std::optional<std::string> local;
     if (is_directory(drive)) {
@@ -97,6 +135,7 @@ std::string resolve_with(std::string_view name, Find find) {
   }
 
   bool matching = true;  // once a component is missing, the rest is kept as given
+  bool as_written = true;  // every component so far stands as given
   while (!rest.empty()) {
     size_t slash = rest.find('/');
     std::string_view component = rest.substr(0, slash);
@@ -105,9 +144,12 @@ std::string resolve_with(std::string_view name, Find find) {
     if (component.empty()) continue;
     std::string piece(component);
     if (matching && component != "." && component != "..") {
-      if (!path_exists(resolved + piece)) {
+      // The whole name as written was just found missing: no need to ask again.
+      bool known_missing = last && as_written && missing_as_written;
+      if (known_missing || !path_exists(resolved + piece)) {
         if (auto found = find(resolved, component)) {
           piece = *found;
+          as_written = false;
         } else {
           matching = false;
         }
@@ -209,9 +251,10 @@ class PosixReadFile : public ReadFile {
 
 class PosixWriteFile : public WriteFile {
  public:
-  explicit PosixWriteFile(int fd) : fd_(fd) {
+  /// `appending` to what the file holds; otherwise it was just emptied.
+  PosixWriteFile(int fd, bool appending) : fd_(fd) {
     struct stat st;
-    if (::fstat(fd_, &st) == 0) written_ = static_cast<uint64_t>(st.st_size);
+    if (appending && ::fstat(fd_, &st) == 0) written_ = static_cast<uint64_t>(st.st_size);
   }
   ~PosixWriteFile() override {
     if (fd_ >= 0) ::close(fd_);
@@ -219,8 +262,13 @@ class PosixWriteFile : public WriteFile {
 
   void write(std::string_view bytes) override {
     require_open();
-    buffer_.append(bytes);
     written_ += bytes.size();
+    // A large piece goes out as it is, not through a copy in the buffer.
+    if (buffer_.empty() && bytes.size() >= kWriteDirectlyFrom) {
+      write_out(bytes);
+      return;
+    }
+    buffer_.append(bytes);
     if (buffer_.size() >= kFlushAt) flush();
   }
 
@@ -239,23 +287,28 @@ class PosixWriteFile : public WriteFile {
 
  private:
   static constexpr size_t kFlushAt = 1 << 16;
+  static constexpr size_t kWriteDirectlyFrom = 1 << 12;
 
   void require_open() {
     if (fd_ < 0) throw RunError(err::kBadFileNumber);
   }
 
   void flush() {
+    std::string pending;
+    pending.swap(buffer_);  // gone whether or not the write succeeds
+    write_out(pending);
+  }
+
+  void write_out(std::string_view bytes) {
     size_t done = 0;
-    while (done < buffer_.size()) {
-      ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+      ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (put < 0) {
         if (errno == EINTR) continue;
-        buffer_.clear();
         throw RunError(error_number_for_errno(errno, true));
       }
       done += static_cast<size_t>(put);
     }
-    buffer_.clear();
   }
 
   int fd_;
@@ -281,8 +334,19 @@ class RealDisk::Listings {
   }
 
   /// Notes that this disk made an entry `path` (on this machine) or took it away.
-  void added(const std::string& path) { change(path, true); }
-  void removed(const std::string& path) { change(path, false); }
+  void added(const std::string& path) { change(directory_of(path), {}, name_of(path)); }
+  void removed(const std::string& path) { change(directory_of(path), name_of(path), {}); }
+
+  /// Notes that this disk renamed the entry `from` to `to`.
+  void renamed(const std::string& from, const std::string& to) {
+    const std::string directory = directory_of(from);
+    if (directory != directory_of(to)) {
+      removed(from);
+      added(to);
+      return;
+    }
+    change(directory, name_of(from), name_of(to));
+  }
 
  private:
   struct Listing {
@@ -322,22 +386,25 @@ class RealDisk::Listings {
     return &listing;
   }
 
-  // Brings a kept listing up to this disk's own change, and takes on the
-  // directory's new modification time, which that change set.
-  void change(const std::string& path, bool added) {
+  static std::string directory_of(const std::string& path) {
     size_t slash = path.rfind('/');
-    std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  }
+  static std::string name_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+
+  // Brings a kept listing of `directory` up to this disk's own change, the
+  // entry `gone` taken away and `made` made (either may be ""), and takes on
+  // the directory's new modification time, which that change set.
+  void change(const std::string& directory, const std::string& gone, const std::string& made) {
     struct stat st;
     if (::stat(directory_name(directory), &st) != 0) return;
     auto kept = listings_.find({st.st_dev, st.st_ino});
     if (kept == listings_.end()) return;
-    std::pair<std::string, std::string> entry{ascii_lower(name), name};
-    if (added) {
-      kept->second.names.insert(std::move(entry));
-    } else {
-      kept->second.names.erase(entry);
-    }
+    if (!gone.empty()) kept->second.names.erase({ascii_lower(gone), gone});
+    if (!made.empty()) kept->second.names.emplace(ascii_lower(made), made);
     kept->second.modified = st.st_mtim;
   }
 
@@ -356,14 +423,22 @@ std::string RealDisk::resolve(std::string_view name) {
 bool RealDisk::exists(std::string_view name) {
   if (name.empty()) return false;
   struct stat st;
+  // A name that stands as written resolves to itself: one call answers.
+  if (auto written = written_path(name); written && ::stat(written->c_str(), &st) == 0)
+    return !S_ISDIR(st.st_mode);
   return ::stat(resolve(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 std::unique_ptr<ReadFile> RealDisk::open_read(std::string_view name) {
   if (name.empty()) throw RunError(err::kBadFileName);
-  std::string path = resolve(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail_on_path(errno, path);
+  // A name that opens as written resolves to itself; any other is resolved.
+  std::optional<std::string> written = written_path(name);
+  int fd = written ? ::open(written->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    std::string path = resolve(name);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail_on_path(errno, path);
+  }
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -383,7 +458,7 @@ std::unique_ptr<WriteFile> RealDisk::open_write(std::string_view name, WriteMode
     fail_on_path(errno, path);
   }
   listings_->added(path);
-  return std::make_unique<PosixWriteFile>(fd);
+  return std::make_unique<PosixWriteFile>(fd, mode == WriteMode::kAppend);
 }
 
 void RealDisk::remove(std::string_view name) {
@@ -399,8 +474,7 @@ void RealDisk::rename(std::string_view from, std::string_view to) {
   std::string source = resolve(from);
   std::string target = resolve(to);
   if (::rename(source.c_str(), target.c_str()) != 0) fail_on_path(errno, source);
-  listings_->removed(source);
-  listings_->added(target);
+  listings_->renamed(source, target);
 }
 
 }  // namespace wp

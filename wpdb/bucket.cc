@@ -1,6 +1,7 @@
 #include "wpdb/bucket.h"
 
-#include "frame/text.h"
+#include <span>
+
 #include "platform/run_error.h"
 
 namespace wp {
@@ -24,8 +25,10 @@ char bucket_class(char source) {
 std::string bucket_name(std::string_view file_type, std::string_view key) {
   if (key.size() < 2) throw RunError(err::kIllegalFunctionCall);
   char class_char = file_type == "S" ? '0' : bucket_class(key[key.size() - 2]);
-  std::string name{class_char, key.back()};
-  return upper(name) + ".WP";
+  std::string name{class_char, key.back(), '.', 'W', 'P'};
+  for (char& c : std::span(name.data(), 2))
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
 }
 
 std::string bucket_path(std::string_view wp_dir, std::string_view file_type, std::string_view key) {
@@ -35,7 +38,12 @@ std::string bucket_path(std::string_view wp_dir, std::string_view file_type, std
 bool refused_bucket_name(std::string_view name) {
   for (char c : name) {
     if (static_cast<unsigned char>(c) < 32) return true;
-    if (std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos) return true;
+    switch (c) {
+      case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
+        return true;
+      default:
+        break;
+    }
   }
   return false;
 }

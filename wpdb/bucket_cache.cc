@@ -1,8 +1,10 @@
 #include "wpdb/bucket_cache.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "frame/report.h"
 #include "platform/file_ops.h"
@@ -75,8 +77,11 @@ void BucketCache::write_pending(Run& run) {
       }
     }
   };
-  for (auto& [path, held] : buckets_)
-    if (held.changed) attempt(path, [&, &path = path, &held = held] { write_bucket(run, path, held); });
+  std::vector<std::pair<const std::string, Held>*> changed;
+  for (auto& entry : buckets_)
+    if (entry.second.changed) changed.push_back(&entry);
+  std::sort(changed.begin(), changed.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  for (auto* entry : changed) attempt(entry->first, [&] { write_bucket(run, entry->first, entry->second); });
   if (!notices_.empty()) attempt(first_notice_path_, [&] { write_notices(run); });
   if (!first_failure) {
     run.last_file_name = last_file_name;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 
@@ -54,7 +54,9 @@ class BucketCache {
   void write_notices(Run& run);
 
   const bool write_through_;
-  std::map<std::string, Held> buckets_;  // by path
+  // By path: a run looks its bucket up for every record; they are written
+  // in the byte order of their paths.
+  std::unordered_map<std::string, Held> buckets_;
   std::string notices_;
   std::string first_notice_path_;  // the bucket of the first held notice
 };

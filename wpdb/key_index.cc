@@ -36,7 +36,11 @@ void KeyIndex::for_each_key(std::string_view text, size_t from, size_t to, Add a
 
 void KeyIndex::build(std::string_view text) {
   entries_.clear();
-  for_each_key(text, 0, text.size(), [&](const Entry& entry) { entries_.push_back(entry); });
+  last_at_ = 0;
+  for_each_key(text, 0, text.size(), [&](const Entry& entry) {
+    entries_.push_back(entry);
+    last_at_ = entry.at;
+  });
   std::sort(entries_.begin(), entries_.end());
 }
 
@@ -57,19 +61,28 @@ void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t
   size_t from = at;
   while (from > 0 && text[from - 1] != ' ') --from;
   const size_t old_end = at + removed;
-  size_t kept = 0;
-  for (Entry entry : entries_) {
-    if (entry.at >= from && entry.at < old_end) continue;
-    // Every entry after the change moves alike, so the order holds.
-    if (entry.at >= old_end) entry.at = static_cast<uint32_t>(entry.at - removed + inserted);
-    entries_[kept++] = entry;
+  // A record added at the end, the usual change, leaves every entry alone.
+  if (!entries_.empty() && last_at_ >= from) {
+    size_t kept = 0;
+    last_at_ = 0;
+    for (Entry entry : entries_) {
+      if (entry.at >= from && entry.at < old_end) continue;
+      // Every entry after the change moves alike, so the order holds.
+      if (entry.at >= old_end) entry.at = static_cast<uint32_t>(entry.at - removed + inserted);
+      last_at_ = std::max(last_at_, entry.at);
+      entries_[kept++] = entry;
+    }
+    entries_.resize(kept);
   }
-  entries_.resize(kept);
   for_each_key(text, from, at + inserted, [&](const Entry& entry) {
     entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), entry), entry);
+    last_at_ = std::max(last_at_, entry.at);
   });
 }
 
-void KeyIndex::clear() { std::vector<Entry>().swap(entries_); }
+void KeyIndex::clear() {
+  std::vector<Entry>().swap(entries_);
+  last_at_ = 0;
+}
 
 }  // namespace wp

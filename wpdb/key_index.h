@@ -52,6 +52,7 @@ class KeyIndex {
   static void for_each_key(std::string_view text, size_t from, size_t to, Add add);
 
   std::vector<Entry> entries_;  // sorted by hash, then position
+  uint32_t last_at_ = 0;        // the greatest position of an entry, 0 when none
 };
 
 }  // namespace wp

@@ -1,22 +1,31 @@
 #include "wpdb/record.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #include "frame/number.h"
 #include "frame/text.h"
 
 namespace wp {
 
+namespace {
+
+// The texts that make up the record text, in order.
+std::array<std::string_view, 8> parts_of(const RecordFields& fields) {
+  return {fields.call, fields.home, fields.date, fields.expiry, fields.name, fields.zip, fields.location, kLineBreak};
+}
+
+}  // namespace
+
 std::string record_text(const RecordFields& fields) {
-  std::string text;
-  text.reserve(fields.call.size() + fields.home.size() + fields.date.size() + fields.expiry.size() +
-               fields.name.size() + fields.zip.size() + fields.location.size() + kLineBreak.size());
-  text += fields.call;
-  text += fields.home;
-  text += fields.date;
-  text += fields.expiry;
-  text += fields.name;
-  text += fields.zip;
-  text += fields.location;
-  text += kLineBreak;
+  const std::array<std::string_view, 8> parts = parts_of(fields);
+  size_t length = 0;
+  for (std::string_view part : parts) length += part.size();
+  // Sized once and filled: appending part by part costs more than the copying.
+  std::string text(length, '\0');
+  char* out = text.data();
+  for (std::string_view part : parts) out = std::copy(part.begin(), part.end(), out);
   return text;
 }
 
@@ -24,9 +33,34 @@ std::string record_key(std::string_view record_text) {
   return std::string(record_text.substr(0, record_text.find(' ')));
 }
 
+std::string record_key(const RecordFields& fields) {
+  std::string key;
+  for (std::string_view part : parts_of(fields)) {
+    size_t space = part.find(' ');
+    key += part.substr(0, space);
+    if (space != std::string_view::npos) break;
+  }
+  return key;
+}
+
 std::string call_of_key(std::string_view key) { return key.size() <= 2 ? std::string() : std::string(key.substr(2)); }
 
-float date_value(std::string_view date_field) { return read_number(right(date_field, 6)); }
+float date_value(std::string_view date_field) {
+  return date_number(date_field.substr(date_field.size() - std::min<size_t>(date_field.size(), 6)));
+}
+
+float date_number(std::string_view text) {
+  // Nine digits at most: their value fits the integer, and as a float it
+  // rounds as strtod's exact double does.
+  uint32_t value = 0;
+  size_t digits = 0;
+  while (digits < text.size() && digits < 9 && text[digits] >= '0' && text[digits] <= '9')
+    value = value * 10 + static_cast<uint32_t>(text[digits++] - '0');
+  if (digits == 0) return read_number(text);
+  for (char c : text.substr(digits))
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return read_number(text);
+  return static_cast<float>(value);
+}
 
 double century_date(float date) {
   double value = date;

@@ -23,6 +23,9 @@ std::string record_text(const RecordFields& fields);
 /// The record key: the text before the first space of a record text.
 std::string record_key(std::string_view record_text);
 
+/// What record_key(record_text(fields)) gives, without building that text.
+std::string record_key(const RecordFields& fields);
+
 /// The call sign of a key: the key without its first two characters ("C~").
 std::string call_of_key(std::string_view key);
 
@@ -30,6 +33,10 @@ std::string call_of_key(std::string_view key);
 /// when shorter) read by the number reading rule; "" gives 0, and so does a
 /// value shorter than six characters, since the "~" of the tag then leads.
 float date_value(std::string_view date_field);
+
+/// What read_number gives for `text`, reading it at once when it is digits
+/// followed by blanks at most, as the date texts of records are.
+float date_number(std::string_view text);
 
 /// A date value made comparable across the century: a value above
 /// 0 and below 800000 (years 00 to 79) is taken as 2000 to 2079 by adding

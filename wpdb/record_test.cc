@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/number.h"
+
 namespace wp {
 namespace {
 
@@ -41,6 +43,18 @@ TEST(RecordKey, IsTheTextBeforeTheFirstSpace) {
   EXPECT_NE(record_key("C~n0call Q~X\r\n"), record_key("C~N0CALL Q~X\r\n"));
 }
 
+TEST(RecordKey, OfTheFieldsIsThatOfTheirRecordText) {
+  const RecordFields cases[] = {
+      {"C~N0CALL", " Q~N0BBS", " O~930601", "", " N~Ann", "", ""},
+      {"C~N0 CALL", " Q~N0BBS", "", "", "", "", ""},  // a space inside the call
+      {"C~N0CALL", "", "", "", "", "", ""},           // no space at all: the line end too
+      {"C~N0CALL", "Q~N0BBS", "", "", "", "", " L~X"},  // a field without its leading space
+      {"C~", "", "", "", "", "", ""},
+  };
+  for (const RecordFields& fields : cases)
+    EXPECT_EQ(record_key(fields), record_key(record_text(fields))) << record_text(fields);
+}
+
 TEST(DateValue, ReadsTheLastSixCharacters) {
   struct Case {
     const char* field;
@@ -58,6 +72,13 @@ TEST(DateValue, ReadsTheLastSixCharacters) {
       {" O~abcdef", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(date_value(c.field), c.value) << c.field;
+}
+
+TEST(DateNumber, ReadsAsTheNumberReadingRuleDoes) {
+  const char* texts[] = {"930601",  "930601 ", "0930601", "930601\r\n", "93 0601",  "930601x",   "9306E2",
+                         "9306d1",  "93.06",   "+930601", "-930601",     " 930601", "",          "x930601",
+                         "&H93",    "999999999", "1000000000", "16777217", "123456789", "1234567891234"};
+  for (const char* text : texts) EXPECT_EQ(date_number(text), read_number(text)) << "[" << text << "]";
 }
 
 TEST(CenturyDate, YearsUpTo79AreThe2000s) {

@@ -61,9 +61,10 @@ std::string merged_record(const RecordFields& fields, std::string_view line) {
 
 // Decides and makes the change for a bucket that is not over the limit.
 void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, const std::string& path,
-                     const std::string& text, const std::string& key, BucketText& bucket) {
+                     const std::string& key, BucketText& bucket) {
   const bool keldor = run.program == Program::kKeldor;
   if (bucket_state(bucket.length(), run.config.size_limit) == BucketState::kEmpty) {
+    const std::string text = record_text(request.fields);
     // The record covers the first bytes of what stood there (at most 4).
     bucket.replace(0, std::min(bucket.text().size(), text.size()), text);
     cache.changed(run, path);
@@ -75,6 +76,7 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, 
   size_t found = bucket.find_key(key);
   const float threshold = keldor ? kQueueBreakUsableBucket : kQueueBreak;
   if (found == std::string::npos) {
+    const std::string text = record_text(request.fields);
     bucket.replace(bucket.text().size(), 0, text);
     cache.changed(run, path);
     offer_to_queue(run, text, key, threshold);
@@ -94,35 +96,35 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, 
   count_replacement(run, key);
 }
 
-// Store record on the buckets of `cache`.
+// Store record on the buckets of `cache`. The record text is built only
+// where it is written: most requests of a long run change nothing.
 void store_through(Run& run, const StoreRequest& request, BucketCache& cache, const std::string& path,
-                   const std::string& text, const std::string& key) {
+                   const std::string& key) {
   BucketText& bucket = cache.bucket(run, path);
   if (bucket_state(bucket.length(), run.config.size_limit) == BucketState::kOverLimit) {
     bucket.forget_keys();  // never searched again
-    cache.add_notice(run, path, text);
+    cache.add_notice(run, path, record_text(request.fields));
     return;
   }
-  store_in_bucket(run, request, cache, path, text, key, bucket);
+  store_in_bucket(run, request, cache, path, key, bucket);
   show_progress(run, key);
 }
 
 }  // namespace
 
 void store_record(Run& run, const StoreRequest& request) {
-  const std::string text = record_text(request.fields);
-  const std::string key = record_key(text);
+  const std::string key = record_key(request.fields);
   const std::string name = bucket_name(run.config.file_type, key);
   if (refused_bucket_name(name)) return;  // no file can have this name
   const std::string path = run.config.wp_dir + name;
   run.last_file_name = path;
 
   if (run.buckets) {
-    store_through(run, request, *run.buckets, path, text, key);
+    store_through(run, request, *run.buckets, path, key);
     return;
   }
   BucketCache single(true);  // read now, written now
-  store_through(run, request, single, path, text, key);
+  store_through(run, request, single, path, key);
 }
 
 }  // namespace wp

@@ -1,7 +1,8 @@
 #include "wpdb/stored_line.h"
 
-#include "frame/number.h"
 #include "frame/text.h"
+#include "platform/line_end.h"
+#include "wpdb/record.h"
 
 namespace wp {
 
@@ -27,8 +28,8 @@ std::string kept_word(std::string_view line, std::string_view tag) {
 StoredLine stored_line_at(std::string_view bucket_text, size_t start) {
   StoredLine line;
   line.start = start;
-  size_t end = bucket_text.find_first_of("\r\n", start);
-  if (end == std::string_view::npos) {
+  const size_t end = find_line_end(bucket_text, start);
+  if (end >= bucket_text.size()) {
     line.end = line.after = bucket_text.size();
     return line;
   }
@@ -40,7 +41,9 @@ StoredLine stored_line_at(std::string_view bucket_text, size_t start) {
 }
 
 float stored_date(std::string_view line) {
-  return read_number(mid(line, find_text(line, "O~") + 2, 7));
+  size_t tag = line.find("O~");
+  size_t from = tag == std::string_view::npos ? 1 : tag + 2;
+  return date_number(from >= line.size() ? std::string_view() : line.substr(from, 7));
 }
 
 KeptFields kept_fields(std::string_view line) {
