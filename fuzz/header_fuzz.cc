@@ -4,6 +4,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <string>
 
 #include "frame/exclusion.h"
@@ -80,20 +81,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string call = "C~" + record.call;
   if (call.find('-') != std::string::npos)
     while (static_cast<unsigned char>(call.back()) <= '@') call.pop_back();
+  const auto has_control = [](const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+  };
+  const bool route_given =
+      !(record.route.empty() || record.route == " " || static_cast<unsigned char>(record.route[0]) < ' ');
   if (!request) {
-    FUZZ_CHECK(exclusion.excludes(call));  // the only reason left to pass it over
+    // The only reasons left to pass it over.
+    FUZZ_CHECK(exclusion.excludes(call) || has_control(record.call) || has_control(record.bbs) ||
+               (route_given && has_control(record.route)));
     return 0;
   }
   const RecordFields& f = request->fields;
+  FUZZ_CHECK(!has_control(f.call) && !has_control(f.home));  // no byte can end the record's line
   // The call loses at most a station suffix off its end.
   FUZZ_CHECK(f.call == call);
   FUZZ_CHECK(!exclusion.excludes(f.call));
   FUZZ_CHECK(starts_with(f.home, " Q~" + record.bbs));
   FUZZ_CHECK(f.expiry.empty() && f.name.empty() && f.zip.empty() && f.location.empty());
   FUZZ_CHECK(request->partial == f.date.empty());
-  const bool no_route =
-      record.route.empty() || record.route == " " || static_cast<unsigned char>(record.route[0]) < ' ';
-  FUZZ_CHECK(request->partial == no_route);
+  FUZZ_CHECK(request->partial == !route_given);
   if (request->partial) {
     FUZZ_CHECK(f.home == " Q~" + record.bbs);
   } else {

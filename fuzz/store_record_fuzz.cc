@@ -127,7 +127,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(files.size() <= 2);  // the bucket and, for a full one, the report
   for (const auto& [file, content] : files) FUZZ_CHECK(file == name || file == run.report_name);
 
-  const size_t found = old_text.size() < 5 ? std::string::npos : old_text.find(key + " ");
+  // The stored line of the key: the first key + " " that starts a line.
+  size_t found = std::string::npos;
+  if (old_text.size() >= 5) {
+    for (size_t at = old_text.find(key + " "); at != std::string::npos; at = old_text.find(key + " ", at + 1)) {
+      if (at == 0 || old_text[at - 1] == '\r' || old_text[at - 1] == '\n') {
+        found = at;
+        break;
+      }
+    }
+  }
   if (old_text.size() >= 5 && old_text.size() > size_limit) {
     FUZZ_CHECK(new_text == old_text && total_changes(first) == 0);
     FUZZ_CHECK(disk.get(run.report_name).find(text) != std::string::npos);
@@ -136,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(files.size() == 1);
   if (first.added == 1) {
     FUZZ_CHECK(found == std::string::npos);
-    FUZZ_CHECK(new_text == (old_text.size() < 5 ? text : old_text + text));
+    const bool open_line = !old_text.empty() && old_text.back() != '\r' && old_text.back() != '\n';
+    FUZZ_CHECK(new_text == (old_text.size() < 5 ? text : old_text + (open_line ? "\r\n" : "") + text));
     FUZZ_CHECK(first.partial == (add_only ? 1 : 0));
   } else if (first.updated == 1) {
     FUZZ_CHECK(found != std::string::npos && !request.partial && !add_only);

@@ -42,16 +42,29 @@ void trim_suffix(std::string& call_field) {
   while (!call_field.empty() && static_cast<unsigned char>(call_field.back()) <= '@') call_field.pop_back();
 }
 
+// True when `text` holds a control byte. A CR or LF taken from a header
+// into a record line would end that line and start a forged record.
+bool has_control_byte(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 32) return true;
+  return false;
+}
+
 // Makes `request` the record a header that passed the sysop test teaches;
-// leaves it empty for a call sign without a digit. The fields are built in
+// leaves it empty for a call sign without a digit and for a header whose
+// call, home BBS or route holds a control byte. The fields are built in
 // place, as this runs for every message of a long scan.
 void build_request(const MessageRecord& record, const std::string& date, std::optional<StoreRequest>& request) {
   if (!has_digit(record.call)) return;
+  const bool with_route = route_present(record.route);
+  if (has_control_byte(record.call) || has_control_byte(record.bbs) ||
+      (with_route && has_control_byte(record.route)))
+    return;
   RecordFields& fields = request.emplace().fields;
   fields.call.append("C~").append(record.call);
   fields.home.reserve(4 + record.bbs.size() + record.route.size());  // " Q~", ".", the two texts
   fields.home.append(" Q~").append(record.bbs);
-  if (route_present(record.route)) {
+  if (with_route) {
     if (record.route.front() != '.') fields.home += '.';
     fields.home += record.route;
     fields.date.append(" O~").append(date);

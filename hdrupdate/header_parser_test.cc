@@ -76,6 +76,11 @@ TEST(HeaderParserTest, BuildsRecordsOrPassesOver) {
        {1000, "n0sys", "N0BBS", "#NCA", date},
        "C~n0sys Q~N0BBS.#NCA O~940315"},
       {"excluded call", {1000, "K0ABC", "N0BBS", "#NCA", date}, ""},
+      {"a line break in the route would forge a record",
+       {1000, "K1ALL", "K1BBS", "#X\r\nC~W1ALL Q~EVIL O~991231", date},
+       ""},
+      {"control bytes in the call", {1000, "N0\x1b[2JX", "N0BBS", "#NCA", date}, ""},
+      {"control bytes in the home BBS", {1000, "N0CALL", "N0\nBBS", "", date}, ""},
       {"excluded once the suffix is gone", {1000, "K0ABC-7", "N0BBS", "#NCA", date}, ""},
   };
   ExclusionList exclusion;

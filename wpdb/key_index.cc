@@ -19,7 +19,8 @@ uint32_t hash_of(std::string_view bytes) {
 }
 
 bool key_stands_at(std::string_view text, std::string_view key, size_t at) {
-  return text.compare(at, key.size(), key) == 0 && at + key.size() < text.size() &&
+  return (at == 0 || text[at - 1] == '\r' || text[at - 1] == '\n') &&
+         text.compare(at, key.size(), key) == 0 && at + key.size() < text.size() &&
          text[at + key.size()] == ' ';
 }
 
@@ -46,8 +47,12 @@ void KeyIndex::build(std::string_view text) {
 
 size_t KeyIndex::find(std::string_view text, std::string_view key) const {
   // Only keys of the record format are indexed; anything else is searched.
-  if (!key.starts_with(kTag) || key.find(' ') != std::string_view::npos)
-    return text.find(std::string(key) + " ");
+  if (!key.starts_with(kTag) || key.find(' ') != std::string_view::npos) {
+    const std::string wanted = std::string(key) + " ";
+    for (size_t at = text.find(wanted); at != std::string_view::npos; at = text.find(wanted, at + 1))
+      if (key_stands_at(text, key, at)) return at;
+    return std::string_view::npos;
+  }
   const uint32_t hash = hash_of(key);
   auto it = std::lower_bound(entries_.begin(), entries_.end(), Entry{hash, 0});
   for (; it != entries_.end() && it->hash == hash; ++it)

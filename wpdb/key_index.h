@@ -8,9 +8,9 @@
 namespace wp {
 
 /// Finds record keys in a bucket text without scanning the text: gives the
-/// first place where a key followed by a space stands, exactly as a search
-/// of the whole text for key + " " would, also where that is in the middle
-/// of a line.
+/// first place where a key followed by a space starts a line (the text's
+/// start, or right after a CR or LF). A key + " " in the middle of a line is
+/// part of some other record's value, never a record of its own.
 ///
 /// Every key begins with "C~" and holds no space, so key + " " stands at q
 /// exactly when a "C~" stands at q and the text from q up to the next space
@@ -23,8 +23,8 @@ class KeyIndex {
   /// Indexes `text` afresh.
   void build(std::string_view text);
 
-  /// The 0-based position of the first `key` + " " in `text`, the text as
-  /// indexed; npos when there is none.
+  /// The 0-based position of the first `key` + " " that starts a line of
+  /// `text`, the text as indexed; npos when there is none.
   size_t find(std::string_view text, std::string_view key) const;
 
   /// Keeps the index right after the `removed` bytes at `at` of the text were

@@ -11,6 +11,14 @@ namespace {
 
 // Texts of few characters, so that keys stand mid-line, overlap ("C~C~A "),
 // run over line ends and lack a space after them.
+
+// The first `key` + " " at the start of a line of `text`, by plain search.
+size_t find_at_line_start(const std::string& text, const std::string& key) {
+  const std::string wanted = key + " ";
+  for (size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + 1))
+    if (at == 0 || text[at - 1] == '\r' || text[at - 1] == '\n') return at;
+  return std::string::npos;
+}
 std::string random_text(std::mt19937& random, size_t longest) {
   static constexpr char kAlphabet[] = {'C', '~', 'A', 'B', ' ', '\r', '\n'};
   std::string text(random() % (longest + 1), ' ');
@@ -18,7 +26,7 @@ std::string random_text(std::mt19937& random, size_t longest) {
   return text;
 }
 
-TEST(KeyIndex, FindsWhatASearchOfTheWholeTextFindsThroughEveryChange) {
+TEST(KeyIndex, FindsWhatASearchOfTheLineStartsFindsThroughEveryChange) {
   const std::vector<std::string> keys = {"C~", "C~A", "C~AB", "C~B", "C~C~A", "C~A\r\nC~B", "C~BA~"};
   std::mt19937 random(7);
   for (int round = 0; round < 200; ++round) {
@@ -27,7 +35,8 @@ TEST(KeyIndex, FindsWhatASearchOfTheWholeTextFindsThroughEveryChange) {
     index.build(text);
     for (int change = 0; change < 30; ++change) {
       for (const std::string& key : keys) {
-        ASSERT_EQ(index.find(text, key), text.find(key + " ")) << "key " << key << " in [" << text << "]";
+        ASSERT_EQ(index.find(text, key), find_at_line_start(text, key))
+            << "key " << key << " in [" << text << "]";
       }
       size_t at = random() % (text.size() + 1);
       size_t removed = random() % (text.size() - at + 1);
@@ -49,9 +58,10 @@ TEST(KeyIndex, FindsRecordKeysInABucket) {
   } cases[] = {
       {"C~N0CALL", 0},
       {"C~N0CAL", text.find("C~N0CAL Q~X")},
-      {"C~N0CA", text.find("C~N0CA here")},  // the first occurrence, inside a line
+      {"C~N0CA", text.find("C~N0CA Q~Z")},  // not the one inside K1AB's location
       {"C~N0C", std::string::npos},
-      {"N0CALL", 2},  // not a record key: searched
+      {"N0CALL", std::string::npos},  // not a record key: searched, but only at line starts
+      {"C~K1AB Q~Y", text.find("C~K1AB")},
   };
   for (const Case& c : cases) EXPECT_EQ(index.find(text, c.key), c.at) << c.key;
 }

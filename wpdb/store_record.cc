@@ -77,7 +77,11 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, 
   const float threshold = keldor ? kQueueBreakUsableBucket : kQueueBreak;
   if (found == std::string::npos) {
     const std::string text = record_text(request.fields);
-    bucket.replace(bucket.text().size(), 0, text);
+    // A hand-edited last line without its line end gets one, so that the
+    // record starts a line of its own and is found again.
+    const std::string& old = bucket.text();
+    const bool open_line = !old.empty() && old.back() != '\r' && old.back() != '\n';
+    bucket.replace(old.size(), 0, open_line ? std::string(kLineBreak) + text : text);
     cache.changed(run, path);
     offer_to_queue(run, text, key, threshold);
     count_addition(run, key);

@@ -130,6 +130,30 @@ TEST(StoreRecord, KeySearchIncludesTheSpace) {
   EXPECT_EQ(s.run.results.updated, 0);
 }
 
+TEST(StoreRecord, AdditionAfterALastLineWithoutLineEndStartsALine) {
+  Store s;
+  s.put("0L.WP", "C~A1L Q~X O~1");
+  s.store("C~N0CALL Q~N0BBS O~930601");
+  EXPECT_EQ(s.bucket("0L.WP"), "C~A1L Q~X O~1\r\n" + crlf("C~N0CALL Q~N0BBS O~930601"));
+  s.store("C~N0CALL Q~N0BBS O~930601");  // found again: nothing changes
+  EXPECT_EQ(s.bucket("0L.WP"), "C~A1L Q~X O~1\r\n" + crlf("C~N0CALL Q~N0BBS O~930601"));
+  EXPECT_EQ(s.run.results.added, 1);
+}
+
+TEST(StoreRecord, KeyCountsOnlyAtTheStartOfALine) {
+  // A location that holds another call's key does not stand for its record,
+  // and the record of merged name and location text is not garbled by it.
+  Store s;
+  const std::string old = crlf("C~W1ALL Q~W1BBS O~930601 L~x C~N0CALL O~791231");
+  s.put("0L.WP", old);
+  s.store("C~N0CALL Q~N0BBS O~240101");
+  EXPECT_EQ(s.bucket("0L.WP"), old + crlf("C~N0CALL Q~N0BBS O~240101"));
+  EXPECT_EQ(s.run.results.added, 1);
+  s.store("C~N0CALL Q~N0BBS O~240102");
+  EXPECT_EQ(s.bucket("0L.WP"), old + crlf("C~N0CALL Q~N0BBS O~240102"));
+  EXPECT_EQ(s.run.results.updated, 1);
+}
+
 TEST(StoreRecord, NewerDateReplacesInPlace) {
   Store s;
   const std::string before = crlf("C~W1ABL Q~W1BBS O~930101 N~Al");

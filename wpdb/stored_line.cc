@@ -14,10 +14,18 @@ std::string strip_controls_at_end(std::string text) {
   return text;
 }
 
+// The 1-based position of the first field tag ("N~") that stands after a
+// space, as every field but the call does; 0 when there is none. A tag glued
+// to other text ("XL~Y") belongs to some field's value.
+long field_tag_at(std::string_view line, std::string_view tag) {
+  long at = find_text(line, " " + std::string(tag));
+  return at == 0 ? 0 : at + 1;
+}
+
 // " " and the text from the first `tag` to the first space after it, when
 // that tag stands after position 3 of `line` (which ends with a space).
 std::string kept_word(std::string_view line, std::string_view tag) {
-  long at = find_text(line, tag);
+  long at = field_tag_at(line, tag);
   if (at <= 3) return {};
   long space = find_text(line, " ", at);
   return strip_controls_at_end(" " + mid(line, at, space - at));
@@ -53,7 +61,7 @@ KeptFields kept_fields(std::string_view line) {
   KeptFields kept;
   kept.name = kept_word(text, "N~");
   kept.zip = kept_word(text, "Z~");
-  long at = find_text(text, "L~");
+  long at = field_tag_at(text, "L~");
   if (at > 5) kept.location = strip_controls_at_end(mid(text, at - 1));
   return kept;
 }

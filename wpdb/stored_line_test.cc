@@ -60,13 +60,13 @@ TEST(KeptFields, NameZipAndLocationOfAStoredLine) {
       {"C~N0CALL Q~N0BBS N~Mary Ann Z~1\r", " N~Mary", " Z~1", ""},  // a name up to its space
       {"C~N0CALL Q~N0BBS L~\r", "", "", " L~"},
       {"C~N0CALL Q~N0BBS L~Town  \t \r", "", "", " L~Town"},  // codes up to 32 go from the end
-      {"C~N0CALL Q~N0BBS N~Jo\tZ~5\r", " N~Jo\tZ~5", " Z~5", ""},
+      {"C~N0CALL Q~N0BBS N~Jo\tZ~5\r", " N~Jo\tZ~5", "", ""},  // a tag counts after a space only
       {"C~N0CALL Q~N0BBS\r", "", "", ""},
-      {"C~N~X Q~N0BBS N~Jane\r", "", "", ""},   // the first "N~" at position 3 keeps nothing
-      {"C~Z~ Q~N0BBS Z~1\r", "", "", ""},
-      {"C~NL~ Q~N0BBS L~Town\r", "", "", ""},   // the first "L~" at position 4 keeps nothing
-      {"C~NXL~ Q~N0BBS L~Town\r", "", "", ""},   // nor at position 5
-      {"C~NXYL~ Q~N0BBS\r", "", "", "YL~ Q~N0BBS"},  // at 6: from the character before it
+      {"C~N~X Q~N0BBS N~Jane\r", " N~Jane", "", ""},  // tags glued inside the call are no fields
+      {"C~Z~ Q~N0BBS Z~1\r", "", " Z~1", ""},
+      {"C~NL~ Q~N0BBS L~Town\r", "", "", " L~Town"},
+      {"C~NXYL~ Q~N0BBS\r", "", "", ""},
+      {"C~A Q~B O~1 N~XL~Y Z~9\r", " N~XL~Y", " Z~9", ""},  // nor glued inside a value
       {"C~A Q~B O~1 Z~9 N~Al L~X Y\r\nC~C Q~D", " N~Al", " Z~9", " L~X Y"},  // stops at the LF
   };
   for (const Case& c : cases) {
