@@ -73,7 +73,7 @@ struct Store {
   Run run;
 };
 
-TEST(FieldsOf, SplitsTheSpecsRecordTexts) {
+TEST(FieldsOf, SplitsRecordTexts) {
   RecordFields f = fields_of("C~N0CALL Q~N0BBS O~930601 E~931231 N~Jane Z~94000 L~Anytown CA");
   EXPECT_EQ(f.call, "C~N0CALL");
   EXPECT_EQ(f.home, " Q~N0BBS");

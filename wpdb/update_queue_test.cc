@@ -46,7 +46,7 @@ struct Queue {
   Run run;
 };
 
-TEST(UpdateQueue, SpecExampleByteForByte) {
+TEST(UpdateQueue, SolvenOutExampleByteForByte) {
   Queue q;
   q.offer(kRec1);
   q.offer(kRec2);
