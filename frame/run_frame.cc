@@ -6,6 +6,7 @@
 #include "frame/commands.h"
 #include "frame/error_table.h"
 #include "frame/number.h"
+#include "frame/progress.h"
 #include "frame/report.h"
 #include "frame/text.h"
 #include "platform/file_ops.h"
@@ -14,8 +15,6 @@
 namespace wp {
 namespace {
 
-constexpr int kStatusRow = 24;
-constexpr int kProgressColumn = 70;
 
 std::string input_name(Program program) {
   return program == Program::kKeldor ? "KELDOR.IN" : "MIRTAS.TMP";
@@ -112,7 +111,7 @@ void run_program(Run& run, ProgramSteps& steps) {
     run.print_at(kStatusRow, 1, startup_banner(run.program));
     if (run.program == Program::kKeldor) {
       run.status_text = "Get cfg." + spaces(10);
-      run.print_at(kStatusRow, kProgressColumn, left(run.status_text, 8));
+      print_progress(run, left(run.status_text, 8));
     }
   } catch (...) {
     return;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 // Stops the fuzzer when a property of the code under test fails; libFuzzer
 // then keeps the input that broke it.
@@ -17,15 +16,8 @@
 
 namespace wp::fuzz {
 
-inline bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-inline bool ends_with(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-/// `text` with the letters a to z in upper case, as the host upper-cases.
+/// `text` with the letters a to z in upper case, as the host upper-cases:
+/// written plainly, to check the word-at-a-time upper-casing against.
 inline std::string upper_ascii(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

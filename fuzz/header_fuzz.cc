@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The call loses at most a station suffix off its end.
   FUZZ_CHECK(f.call == call);
   FUZZ_CHECK(!exclusion.excludes(f.call));
-  FUZZ_CHECK(starts_with(f.home, " Q~" + record.bbs));
+  FUZZ_CHECK(f.home.starts_with(" Q~" + record.bbs));
   FUZZ_CHECK(f.expiry.empty() && f.name.empty() && f.zip.empty() && f.location.empty());
   FUZZ_CHECK(request->partial == f.date.empty());
   FUZZ_CHECK(request->partial == !route_given);

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string old_value = old_fields.home.substr(3);
     FUZZ_CHECK(!old_value.empty() && old_value.size() <= 6);
     FUZZ_CHECK(starts_a_line(upper_file, old_value));
-    FUZZ_CHECK(starts_with(fields.home, " Q~" + old_value));
+    FUZZ_CHECK(fields.home.starts_with(" Q~" + old_value));
     FUZZ_CHECK(fields.home.size() <= 3 + 60);
     FUZZ_CHECK(fields.home.find_first_of(" \r\n", 1) == std::string::npos);
   }

@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(rebuilt.compare(0, request.fields.call.size() + request.fields.home.size() +
                                       request.fields.date.size(),
                                request.fields.call + request.fields.home + request.fields.date) == 0);
-    FUZZ_CHECK(ends_with(rebuilt, "\r\n"));
+    FUZZ_CHECK(rebuilt.ends_with("\r\n"));
     // Text kept from a stored line whose values hold tags is glued on as it
     // stands, and the next store may read its date from there.
     if (!tags_in_place(rebuilt)) return 0;

@@ -13,7 +13,7 @@ namespace {
 // A present field text is `tag` and a value that stands in `line`.
 void check_field(const std::string& field, std::string_view tag, std::string_view line) {
   if (field.empty()) return;
-  FUZZ_CHECK(starts_with(field, tag));
+  FUZZ_CHECK(field.starts_with(tag));
   FUZZ_CHECK(line.find(std::string_view(field).substr(tag.size())) != std::string_view::npos);
 }
 
@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const ParsedLine parsed = parse_update_line(line);
   const bool keyword_line = line.find("Expires") != std::string::npos;
-  const bool on_line = !keyword_line && starts_with(line, "On");
+  const bool on_line = !keyword_line && line.starts_with("On");
   if (!keyword_line && !on_line) FUZZ_CHECK(parsed.outcome == LineOutcome::kIgnored);
   if (keyword_line) FUZZ_CHECK(parsed.outcome != LineOutcome::kDropped);
   if (parsed.outcome != LineOutcome::kAccepted) return 0;
 
   const RecordFields& f = parsed.fields;
   check_field(f.call, "C~", line);
-  FUZZ_CHECK(starts_with(f.call, "C~"));
+  FUZZ_CHECK(f.call.starts_with("C~"));
   // The digit rule is applied before a station suffix is cut off the call
   // and after it is cut off the home BBS.
   FUZZ_CHECK(has_digit(f.call) || line.find('-') != std::string::npos);
@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // line, position 11 on of an On line, whose date is at positions 4 to 9.
   const std::string_view call = std::string_view(f.call).substr(2);
   if (keyword_line) {
-    FUZZ_CHECK(starts_with(line, call) && line.find(" QTH ") != std::string::npos);
+    FUZZ_CHECK(line.starts_with(call) && line.find(" QTH ") != std::string::npos);
     FUZZ_CHECK(f.location.empty());
   }
   if (on_line) {
-    FUZZ_CHECK(line.size() > 10 && starts_with(std::string_view(line).substr(10), call));
+    FUZZ_CHECK(line.size() > 10 && std::string_view(line).substr(10).starts_with(call));
     FUZZ_CHECK(f.date == " O~" + line.substr(3, 6));
     FUZZ_CHECK(f.expiry.empty());
   }
@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(again == field);
   }
   const std::string text = record_text(f);
-  FUZZ_CHECK(ends_with(text, "\r\n"));
-  FUZZ_CHECK(starts_with(record_key(text), "C~"));
+  FUZZ_CHECK(text.ends_with("\r\n"));
+  FUZZ_CHECK(std::string_view(record_key(text)).starts_with("C~"));
   // The parser keeps nothing from one line to the next.
   const ParsedLine again = parse_update_line(line);
   FUZZ_CHECK(record_text(again.fields) == text);

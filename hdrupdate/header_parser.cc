@@ -24,22 +24,11 @@ void put_two_digits(char* out, int value) {
   out[1] = static_cast<char>('0' + value % 10);
 }
 
-bool has_digit(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A route counts when it sorts above a lone space byte by byte: the empty
 // text, a single space and a text starting below the space do not.
 bool route_present(std::string_view route) {
   // char_traits<char> compares bytes as unsigned, as the host did.
   return route > std::string_view(" ");
-}
-
-// Takes a station suffix off the call sign field text: with a "-" in it,
-// trailing characters up to "@" go, digits and the "-" among them.
-void trim_suffix(std::string& call_field) {
-  if (call_field.find('-') == std::string::npos) return;
-  while (!call_field.empty() && static_cast<unsigned char>(call_field.back()) <= '@') call_field.pop_back();
 }
 
 // True when `text` holds a control byte. A CR or LF taken from a header
@@ -55,7 +44,7 @@ bool has_control_byte(std::string_view text) {
 // call, home BBS or route holds a control byte. The fields are built in
 // place, as this runs for every message of a long scan.
 void build_request(const MessageRecord& record, const std::string& date, std::optional<StoreRequest>& request) {
-  if (!has_digit(record.call)) return;
+  if (!holds_digit(record.call)) return;
   const bool with_route = route_present(record.route);
   if (has_control_byte(record.call) || has_control_byte(record.bbs) ||
       (with_route && has_control_byte(record.route)))

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/file_ops.h"
 #include "platform/run_error.h"
 
 namespace wp {
 namespace {
-
-constexpr int kBadRecordNumber = 63;
 
 constexpr size_t kNumberOffset = 0;
 constexpr size_t kCallOffset = 60;
@@ -47,15 +46,14 @@ MessageRecord decode_message_record(const char* bytes) {
 }
 
 MessageFile::MessageFile(Disk& disk, std::string_view name) : next_block_records_(kFirstBlockRecords) {
-  // Created through an append open, which never changes an existing file;
-  // the file itself is only ever opened for reading.
-  if (!disk.exists(name)) disk.open_write(name, WriteMode::kAppend)->close();
+  // The file itself is only ever opened for reading.
+  create_if_missing(disk, name);
   file_ = disk.open_read(name);
   record_count_ = static_cast<long>(file_->size() / kMessageRecordSize);
 }
 
 MessageRecord MessageFile::record(long n) {
-  if (n < 1) throw RunError(kBadRecordNumber);
+  if (n < 1) throw RunError(err::kBadRecordNumber);
   if (n > record_count_) throw RunError(err::kInputPastEnd);
   if (n < block_first_ || n >= block_first_ + block_records_) load_block_ending_at(n);
   return decode_message_record(block_.data() + static_cast<size_t>(n - block_first_) * kMessageRecordSize);

@@ -1,6 +1,7 @@
 #include "hdrupdate/mirtas_steps.h"
 
 #include "frame/number.h"
+#include "frame/progress.h"
 #include "frame/recovery.h"
 #include "frame/report.h"
 #include "frame/summary.h"
@@ -20,14 +21,11 @@ namespace {
 constexpr const char* kWorkingCopy = "MIRTAS.TMP";
 // Messages numbered up to this are read and counted but otherwise ignored.
 constexpr float kHighestIgnoredNumber = 500;
-constexpr int kStatusRow = 24;
-constexpr int kProgressColumn = 70;
 
 // "1234 S": the message number's digits and the file type mark without its
 // trailing space.
-void show_progress(Run& run, float number) {
-  run.print_at(kStatusRow, kProgressColumn,
-               trim_left(number_text(number)) + trim_right(type_mark(run.config)));
+void show_message_progress(Run& run, float number) {
+  print_progress(run, trim_left(number_text(number)) + trim_right(type_mark(run.config)));
 }
 
 }  // namespace
@@ -64,7 +62,7 @@ void MirtasSteps::main_loop(Run& run) {
     if (number <= kHighestIgnoredNumber) continue;
     if (newest_message_ == 0) newest_message_ = number;
     if (number <= run.start_message) break;
-    show_progress(run, number);
+    show_message_progress(run, number);
     if (auto request = parse_header(record, run.config.bb_sign, run.exclusion)) store_record(run, *request);
   }
 }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "frame/progress.h"
 #include "frame/report.h"
 #include "frame/summary.h"
 #include "frame/text.h"
 #include "msgupdate/lookup_copy.h"
-#include "msgupdate/progress.h"
 #include "msgupdate/route_lookup.h"
 #include "msgupdate/update_line_parser.h"
 #include "platform/line_reader.h"
@@ -65,7 +65,7 @@ void KeldorSteps::main_loop(Run& run) {
   while (!lines.at_end()) {
     // The progress field shows the call sign of the line before this one.
     if (previous_call.size() > 2) run.status_text = previous_call.substr(2) + spaces(10);
-    show_progress(run);
+    show_status_progress(run);
 
     std::string line = lines.read_line() + " ";
     if (upper(line).find("UPDATE") != std::string::npos) run.results.message_count += 1;

@@ -1,8 +1,8 @@
 #include "msgupdate/lookup_copy.h"
 
+#include "frame/progress.h"
 #include "frame/recovery.h"
 #include "frame/text.h"
-#include "msgupdate/progress.h"
 #include "platform/file_ops.h"
 
 namespace wp {
@@ -16,10 +16,10 @@ std::string prepare_lookup_file(Run& run) {
   std::string copy_name = last_backslash == std::string::npos ? host_file : host_file.substr(last_backslash + 1);
   std::string copy_path = temp_dir + copy_name;
   run.status_text = "H-routes" + spaces(10);
-  show_progress(run);
+  show_status_progress(run);
   // A failed copy leaves what stands at the copy path, which is searched.
   ignoring_failure([&] { copy_file(run.disk, host_file, copy_path); });
-  if (run.disk.exists("KELDOR.CPY")) run.disk.remove("Keldor.cpy");
+  remove_if_exists(run.disk, "KELDOR.CPY");
   return copy_path;
 }
 

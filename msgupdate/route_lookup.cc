@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "frame/text.h"
+#include "platform/file_ops.h"
 #include "platform/line_end.h"
 
 namespace wp {
@@ -117,48 +118,11 @@ void search_chunk(std::string_view chunk, std::vector<RecordFields>& table, Pend
   }
 }
 
-// Reads up to `count` bytes at `offset`; fewer only at the end of the file.
-std::string read_bytes(ReadFile& file, uint64_t offset, size_t count) {
-  std::string bytes(count, '\0');
-  size_t have = 0;
-  while (have < count) {
-    size_t got = file.read_at(offset + have, bytes.data() + have, count - have);
-    if (got == 0) break;
-    have += got;
-  }
-  bytes.resize(have);
-  return bytes;
-}
-
-// Upper-cases the `count` bytes at `from` of `bytes` where they stand,
-// ASCII letters only, as upper() would in a copy. Eight bytes at a time: a
-// byte at a time costs more than all the rest of the search.
-void upper_in_place(std::string& bytes, size_t from, size_t count) {
-  constexpr uint64_t kEach = 0x0101010101010101ull;
-  char* at = bytes.data() + from;
-  char* const end = at + count;
-  for (; end - at >= 8; at += 8) {
-    uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    // Per byte, with no carry between bytes: the top bit of `from_a` is set
-    // where the low seven bits are 'a' or above, that of `past_z` where they
-    // are above 'z'; a letter also has its own top bit clear.
-    const uint64_t low = word & (0x7f * kEach);
-    const uint64_t from_a = low + (0x80 - 'a') * kEach;
-    const uint64_t past_z = low + (0x80 - 'z' - 1) * kEach;
-    const uint64_t letters = from_a & ~past_z & ~word & (0x80 * kEach);
-    word ^= letters >> 2;  // 0x20, the bit that makes a letter lower case
-    std::memcpy(at, &word, sizeof word);
-  }
-  for (; at < end; ++at)
-    if (static_cast<unsigned char>(*at - 'a') < 26) *at = static_cast<char>(*at - ('a' - 'A'));
-}
-
 }  // namespace
 
 void look_up_routes(Disk& disk, std::string_view path, std::vector<RecordFields>& table) {
   if (!disk.exists(path)) {
-    disk.open_write(path, WriteMode::kAppend)->close();
+    disk.open_write(path, WriteMode::kAppend)->close();  // created empty: nothing to find
     return;
   }
   std::unique_ptr<ReadFile> file = disk.open_read(path);

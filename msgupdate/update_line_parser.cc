@@ -106,15 +106,7 @@ LineOutcome take_apart_on_line(std::string_view line, RecordFields& f) {
 
 }  // namespace
 
-void trim_suffix(std::string& field) {
-  if (field.find('-') == std::string::npos) return;
-  while (!field.empty() && static_cast<unsigned char>(field.back()) <= '@') field.pop_back();
-}
-
-bool has_digit(std::string_view field) {
-  if (field.size() < 3) return false;
-  return std::any_of(field.begin() + 2, field.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool has_digit(std::string_view field) { return field.size() >= 3 && holds_digit(field.substr(2)); }
 
 ParsedLine parse_update_line(std::string_view line) {
   ParsedLine result;

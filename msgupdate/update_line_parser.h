@@ -32,10 +32,6 @@ struct ParsedLine {
 /// a call sign and a home BBS with a digit each. Letter case is never changed.
 ParsedLine parse_update_line(std::string_view line);
 
-/// Removes a station suffix: when `field` holds a "-", characters up to "@"
-/// (code 64) are taken off its end. The tag's "~" stops it at the latest.
-void trim_suffix(std::string& field);
-
 /// True when a character from the third one to the last of `field` is a digit.
 bool has_digit(std::string_view field);
 

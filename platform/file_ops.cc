@@ -12,35 +12,33 @@ constexpr size_t kBlock = 1 << 16;
 
 std::string read_whole_file(Disk& disk, std::string_view name) {
   auto file = disk.open_read(name);
-  std::string content;
-  content.resize(static_cast<size_t>(file->size()));
+  return read_bytes(*file, 0, static_cast<size_t>(file->size()));
+}
+
+std::string read_bytes(ReadFile& file, uint64_t offset, size_t count) {
+  std::string bytes(count, '\0');
   size_t have = 0;
-  while (have < content.size()) {
-    size_t got = file->read_at(have, content.data() + have, content.size() - have);
+  while (have < count) {
+    size_t got = file.read_at(offset + have, bytes.data() + have, count - have);
     if (got == 0) break;
     have += got;
   }
-  content.resize(have);
-  return content;
+  bytes.resize(have);
+  return bytes;
 }
 
 std::string temporary_name_for(std::string_view name) { return std::string(name) + ".new"; }
 
-namespace {
-
-// Writes through `fill` into a temporary beside `target`, then renames it
-// over `target`; cleans up the temporary on any failure.
-template <typename Fill>
-void write_through_temporary(Disk& disk, std::string_view target, Fill fill) {
-  std::string temp = temporary_name_for(target);
+void write_replacing(Disk& disk, std::string_view target, std::string_view temporary,
+                     const std::function<void(WriteFile&)>& fill) {
   try {
-    auto out = disk.open_write(temp, WriteMode::kCreate);
+    auto out = disk.open_write(temporary, WriteMode::kCreate);
     fill(*out);
     out->close();
-    disk.rename(temp, target);
+    disk.rename(temporary, target);
   } catch (...) {
     try {
-      if (disk.exists(temp)) disk.remove(temp);
+      if (disk.exists(temporary)) disk.remove(temporary);
     } catch (const RunError&) {
       // The original failure is the one worth reporting.
     }
@@ -48,15 +46,13 @@ void write_through_temporary(Disk& disk, std::string_view target, Fill fill) {
   }
 }
 
-}  // namespace
-
 void replace_file(Disk& disk, std::string_view name, std::string_view content) {
-  write_through_temporary(disk, name, [&](WriteFile& out) { out.write(content); });
+  write_replacing(disk, name, temporary_name_for(name), [&](WriteFile& out) { out.write(content); });
 }
 
 void copy_file(Disk& disk, std::string_view from, std::string_view to) {
   auto in = disk.open_read(from);
-  write_through_temporary(disk, to, [&](WriteFile& out) {
+  write_replacing(disk, to, temporary_name_for(to), [&](WriteFile& out) {
     std::vector<char> buffer(kBlock);
     uint64_t offset = 0;
     for (;;) {
@@ -70,6 +66,11 @@ void copy_file(Disk& disk, std::string_view from, std::string_view to) {
 
 void remove_if_exists(Disk& disk, std::string_view name) {
   if (disk.exists(name)) disk.remove(name);
+}
+
+void create_if_missing(Disk& disk, std::string_view name) {
+  // An append open creates a missing file and never changes an existing one.
+  if (!disk.exists(name)) disk.open_write(name, WriteMode::kAppend)->close();
 }
 
 }  // namespace wp

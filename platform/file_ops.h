@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,9 @@ namespace wp {
 
 /// The whole content of the file `name`.
 std::string read_whole_file(Disk& disk, std::string_view name);
+
+/// Up to `count` bytes of `file` from `offset`; fewer only at its end.
+std::string read_bytes(ReadFile& file, uint64_t offset, size_t count);
 
 /// The name of the temporary file that stands beside `name` while it is
 /// being replaced.
@@ -20,6 +25,13 @@ std::string temporary_name_for(std::string_view name);
 /// the failure is rethrown.
 void replace_file(Disk& disk, std::string_view name, std::string_view content);
 
+/// Writes `target` anew through `fill` in one step: `fill` writes into the
+/// file `temporary`, which is then renamed over `target`. On failure the
+/// temporary file is removed, `target` is left as it was, and the failure is
+/// rethrown.
+void write_replacing(Disk& disk, std::string_view target, std::string_view temporary,
+                     const std::function<void(WriteFile&)>& fill);
+
 /// Copies `from` to `to` byte for byte through a temporary file beside `to`
 /// and a rename, so that `to` is either its old self or a whole copy. Throws
 /// on failure, leaving `to` as it was.
@@ -27,5 +39,9 @@ void copy_file(Disk& disk, std::string_view from, std::string_view to);
 
 /// Removes `name` when it exists; a missing file is no failure.
 void remove_if_exists(Disk& disk, std::string_view name);
+
+/// Creates `name` empty when it does not exist; an existing file is left
+/// alone (it is not even opened).
+void create_if_missing(Disk& disk, std::string_view name);
 
 }  // namespace wp

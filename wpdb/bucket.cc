@@ -1,7 +1,6 @@
 #include "wpdb/bucket.h"
 
-#include <span>
-
+#include "frame/text.h"
 #include "platform/run_error.h"
 
 namespace wp {
@@ -26,8 +25,7 @@ std::string bucket_name(std::string_view file_type, std::string_view key) {
   if (key.size() < 2) throw RunError(err::kIllegalFunctionCall);
   char class_char = file_type == "S" ? '0' : bucket_class(key[key.size() - 2]);
   std::string name{class_char, key.back(), '.', 'W', 'P'};
-  for (char& c : std::span(name.data(), 2))
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  upper_in_place(name, 0, 2);
   return name;
 }
 

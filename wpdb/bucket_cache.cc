@@ -25,15 +25,7 @@ BucketText read_bucket(Run& run, const std::string& path) {
   uint64_t length = file->size();
   if (bucket_state(length, run.config.size_limit) == BucketState::kOverLimit)
     return BucketText::length_only(length);
-  std::string text(static_cast<size_t>(length), '\0');
-  size_t have = 0;
-  while (have < text.size()) {
-    size_t got = file->read_at(have, text.data() + have, text.size() - have);
-    if (got == 0) break;
-    have += got;
-  }
-  text.resize(have);
-  return BucketText(std::move(text));
+  return BucketText(read_bytes(*file, 0, static_cast<size_t>(length)));
 }
 
 }  // namespace

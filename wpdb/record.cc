@@ -29,6 +29,15 @@ std::string record_text(const RecordFields& fields) {
   return text;
 }
 
+void trim_suffix(std::string& field) {
+  if (field.find('-') == std::string::npos) return;
+  while (!field.empty() && static_cast<unsigned char>(field.back()) <= '@') field.pop_back();
+}
+
+bool holds_digit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string record_key(std::string_view record_text) {
   return std::string(record_text.substr(0, record_text.find(' ')));
 }

@@ -20,6 +20,15 @@ struct RecordFields {
 /// The record text: the field texts in order, then CR LF.
 std::string record_text(const RecordFields& fields);
 
+/// Removes a station suffix from a call sign or home BBS field text: when it
+/// holds a "-", characters up to "@" (code 64) are taken off its end. The
+/// tag's "~" stops it at the latest.
+void trim_suffix(std::string& field);
+
+/// True when `text` holds a digit "0" to "9": a call sign and a home BBS
+/// need one.
+bool holds_digit(std::string_view text);
+
 /// The record key: the text before the first space of a record text.
 std::string record_key(std::string_view record_text);
 

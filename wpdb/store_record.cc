@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/config.h"
+#include "frame/progress.h"
 #include "frame/text.h"
 #include "wpdb/bucket.h"
 #include "wpdb/bucket_cache.h"
@@ -14,9 +15,6 @@
 namespace wp {
 
 namespace {
-
-constexpr int kProgressRow = 24;
-constexpr int kProgressColumn = 70;
 
 void count_addition(Run& run, std::string_view key) {
   Results& results = run.results;
@@ -38,7 +36,7 @@ void count_replacement(Run& run, std::string_view key) {
 void show_progress(Run& run, std::string_view key) {
   if (run.program != Program::kKeldor) return;
   if (key.size() > 2) run.status_text = call_of_key(key) + spaces(10);
-  run.print_at(kProgressRow, kProgressColumn, type_mark(run.config) + left(run.status_text, 8));
+  show_status_progress(run);
 }
 
 // True when the record dated `date_field` is to replace the stored `line`.

@@ -5,8 +5,8 @@
 
 #include "frame/report.h"
 #include "frame/text.h"
+#include "platform/file_ops.h"
 #include "platform/line_reader.h"
-#include "platform/run_error.h"
 
 namespace wp {
 
@@ -77,19 +77,8 @@ void flush_update_queue(Run& run) {
 }
 
 void consolidate_queue_file(Run& run) {
-  try {
-    std::unique_ptr<WriteFile> out = run.disk.open_write(kQueueWorkFile, WriteMode::kCreate);
-    write_consolidated(run, *out);
-    out->close();
-    run.disk.rename(kQueueWorkFile, kQueueFile);
-  } catch (...) {
-    // SOLVEN.OUT still holds everything; a half-written SOLVEN.TMP is of no use.
-    try {
-      if (run.disk.exists(kQueueWorkFile)) run.disk.remove(kQueueWorkFile);
-    } catch (const RunError&) {
-    }
-    throw;
-  }
+  // SOLVEN.OUT still holds everything until the work file replaces it.
+  write_replacing(run.disk, kQueueFile, kQueueWorkFile, [&](WriteFile& out) { write_consolidated(run, out); });
 }
 
 }  // namespace wp
