@@ -121,14 +121,14 @@ std::string number_text(float value) {
     // Fixed form: the digits with the point after exponent + 1 of them.
     std::string whole = digits.substr(0, std::min<size_t>(digits.size(), exponent + 1));
     whole.append(static_cast<size_t>(std::max(0, exponent + 1 - count)), '0');
-    std::string fraction = count > exponent + 1 ? digits.substr(exponent + 1) : "";
-    return sign + whole + (fraction.empty() ? "" : "." + fraction);
+    if (count > exponent + 1) whole.append(".").append(digits, static_cast<size_t>(exponent + 1));
+    return sign + whole;
   }
   if (exponent < 0 && -exponent - 1 + count <= 7)
     return sign + "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
 
   std::string mantissa = digits.substr(0, 1);
-  if (count > 1) mantissa += "." + digits.substr(1);
+  if (count > 1) mantissa.append(".").append(digits, 1);
   char exponent_text[16];
   std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent < 0 ? '-' : '+',
                 std::abs(exponent));

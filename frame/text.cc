@@ -1,7 +1,5 @@
 #include "frame/text.h"
 
-#include <cstdint>
-#include <cstring>
 
 #include "platform/run_error.h"
 
@@ -42,31 +40,8 @@ long find_text(std::string_view text, std::string_view pattern, long start) {
 
 std::string upper(std::string_view text) {
   std::string result(text);
-  upper_in_place(result, 0, result.size());
+  for (char& c : result) c = upper(c);
   return result;
-}
-
-void upper_in_place(std::string& text, size_t from, size_t count) {
-  // Eight bytes at a time: the route lookup upper-cases megabytes, where a
-  // byte at a time costs more than all the rest of its search.
-  constexpr uint64_t kEach = 0x0101010101010101ull;
-  char* at = text.data() + from;
-  char* const end = at + count;
-  for (; end - at >= 8; at += 8) {
-    uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    // Per byte, with no carry between bytes: the top bit of `from_a` is set
-    // where the low seven bits are 'a' or above, that of `past_z` where they
-    // are above 'z'; a letter also has its own top bit clear.
-    const uint64_t low = word & (0x7f * kEach);
-    const uint64_t from_a = low + (0x80 - 'a') * kEach;
-    const uint64_t past_z = low + (0x80 - 'z' - 1) * kEach;
-    const uint64_t letters = from_a & ~past_z & ~word & (0x80 * kEach);
-    word ^= letters >> 2;  // 0x20, the bit that makes a letter lower case
-    std::memcpy(at, &word, sizeof word);
-  }
-  for (; at < end; ++at)
-    if (static_cast<unsigned char>(*at - 'a') < 26) *at = static_cast<char>(*at - ('a' - 'A'));
 }
 
 std::string trim_left(std::string_view text) {

@@ -25,9 +25,7 @@ long find_text(std::string_view text, std::string_view pattern, long start = 1);
 
 /// Upper-cases the letters a to z only.
 std::string upper(std::string_view text);
-/// Upper-cases the letters a to z of the `count` characters of `text` from
-/// the 0-based `from`, where they stand.
-void upper_in_place(std::string& text, size_t from, size_t count);
+inline char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 /// Removes leading, trailing or both kinds of spaces (never tabs).
 std::string trim_left(std::string_view text);
 std::string trim_right(std::string_view text);

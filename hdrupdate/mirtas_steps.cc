@@ -1,6 +1,7 @@
 #include "hdrupdate/mirtas_steps.h"
 
-#include "frame/number.h"
+#include <string>
+
 #include "frame/progress.h"
 #include "frame/recovery.h"
 #include "frame/report.h"
@@ -22,10 +23,10 @@ constexpr const char* kWorkingCopy = "MIRTAS.TMP";
 // Messages numbered up to this are read and counted but otherwise ignored.
 constexpr float kHighestIgnoredNumber = 500;
 
-// "1234 S": the message number's digits and the file type mark without its
-// trailing space.
-void show_message_progress(Run& run, float number) {
-  print_progress(run, trim_left(number_text(number)) + trim_right(type_mark(run.config)));
+// "1234 S": the message number's digits and `mark`, the file type mark
+// without its trailing space.
+void show_message_progress(Run& run, uint16_t number, std::string_view mark) {
+  print_progress(run, std::to_string(number).append(mark));
 }
 
 }  // namespace
@@ -54,6 +55,7 @@ void MirtasSteps::main_loop(Run& run) {
   run.last_file_name = run.config.msg_file;
   MessageFile messages(run.disk, run.config.msg_file);
   hold_buckets(run);
+  const std::string mark = trim_right(type_mark(run.config));
   for (long r = messages.record_count(); r >= 2; --r) {
     run.last_file_name = run.config.msg_file;
     const MessageRecord record = messages.record(r);
@@ -62,7 +64,7 @@ void MirtasSteps::main_loop(Run& run) {
     if (number <= kHighestIgnoredNumber) continue;
     if (newest_message_ == 0) newest_message_ = number;
     if (number <= run.start_message) break;
-    show_message_progress(run, number);
+    show_message_progress(run, record.number, mark);
     if (auto request = parse_header(record, run.config.bb_sign, run.exclusion)) store_record(run, *request);
   }
 }

@@ -24,9 +24,7 @@ char bucket_class(char source) {
 std::string bucket_name(std::string_view file_type, std::string_view key) {
   if (key.size() < 2) throw RunError(err::kIllegalFunctionCall);
   char class_char = file_type == "S" ? '0' : bucket_class(key[key.size() - 2]);
-  std::string name{class_char, key.back(), '.', 'W', 'P'};
-  upper_in_place(name, 0, 2);
-  return name;
+  return std::string{upper(class_char), upper(key.back()), '.', 'W', 'P'};
 }
 
 std::string bucket_path(std::string_view wp_dir, std::string_view file_type, std::string_view key) {

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/line_end.h"
+
 namespace wp {
 
 namespace {
 
 constexpr std::string_view kTag = "C~";
+constexpr size_t kFewestSlots = 64;
 
 uint32_t hash_of(std::string_view bytes) {
   uint32_t hash = 2166136261u;  // FNV-1a
@@ -18,31 +21,70 @@ uint32_t hash_of(std::string_view bytes) {
   return hash;
 }
 
+bool starts_line(std::string_view text, size_t at) {
+  return at == 0 || text[at - 1] == '\r' || text[at - 1] == '\n';
+}
+
 bool key_stands_at(std::string_view text, std::string_view key, size_t at) {
-  return (at == 0 || text[at - 1] == '\r' || text[at - 1] == '\n') &&
-         text.compare(at, key.size(), key) == 0 && at + key.size() < text.size() &&
+  return starts_line(text, at) && text.compare(at, key.size(), key) == 0 && at + key.size() < text.size() &&
          text[at + key.size()] == ' ';
 }
 
 }  // namespace
 
-template <typename Add>
-void KeyIndex::for_each_key(std::string_view text, size_t from, size_t to, Add add) {
-  for (size_t at = text.find(kTag, from); at < to; at = text.find(kTag, at + 1)) {
-    size_t space = text.find(' ', at);
-    if (space == std::string_view::npos) return;  // no later "C~" has a space either
-    add(Entry{hash_of(text.substr(at, space - at)), static_cast<uint32_t>(at)});
+template <typename LineEnd>
+void KeyIndex::add_line_starts(std::string_view text, size_t from, size_t through, LineEnd line_end) {
+  size_t at = from;
+  if (!starts_line(text, at)) {
+    size_t end = line_end(at);
+    if (end == std::string_view::npos) return;
+    at = end + 1;
+  }
+  for (; at <= through && at < text.size();) {
+    if (text.compare(at, kTag.size(), kTag) == 0) {
+      size_t space = text.find(' ', at);
+      if (space == std::string_view::npos) return;  // no later key has a space either
+      add(hash_of(text.substr(at, space - at)), static_cast<uint32_t>(at));
+    }
+    size_t end = line_end(at);
+    if (end == std::string_view::npos) return;
+    at = end + 1;
+    // The LF of a CR LF starts a line that holds no key.
+    if (text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
   }
 }
 
-void KeyIndex::build(std::string_view text) {
-  entries_.clear();
+void KeyIndex::add(uint32_t hash, uint32_t at) {
+  if ((taken_ + 1) * 4 > slots_.size() * 3) rehash(live_ + 1);
+  size_t mask = slots_.size() - 1;
+  size_t slot = home_slot(hash);
+  while (slots_[slot].at != kFree) slot = (slot + 1) & mask;
+  slots_[slot] = {hash, at};
+  ++live_;
+  ++taken_;
+  last_at_ = std::max(last_at_, at);
+}
+
+void KeyIndex::rehash(size_t entries) {
+  size_t count = kFewestSlots;
+  while (count * 2 < entries * 3) count *= 2;  // at most 2/3 full
+  std::vector<Slot> old(count, Slot{0, kFree});
+  old.swap(slots_);
+  shift_ = 32 - static_cast<unsigned>(__builtin_ctzll(count));
+  live_ = taken_ = 0;
   last_at_ = 0;
-  for_each_key(text, 0, text.size(), [&](const Entry& entry) {
-    entries_.push_back(entry);
-    last_at_ = entry.at;
-  });
-  std::sort(entries_.begin(), entries_.end());
+  for (const Slot& slot : old)
+    if (slot.at < kRemoved) add(slot.hash, slot.at);
+}
+
+void KeyIndex::build(std::string_view text) {
+  slots_.clear();
+  live_ = taken_ = 0;
+  last_at_ = 0;
+  // About one record in 70 bytes: room for them all from the start.
+  rehash(text.size() / 64);
+  LineEndWalk walk(text);
+  add_line_starts(text, 0, text.size(), [&](size_t at) { return walk.next(at); });
 }
 
 size_t KeyIndex::find(std::string_view text, std::string_view key) const {
@@ -53,40 +95,47 @@ size_t KeyIndex::find(std::string_view text, std::string_view key) const {
       if (key_stands_at(text, key, at)) return at;
     return std::string_view::npos;
   }
+  if (slots_.empty()) return std::string_view::npos;
   const uint32_t hash = hash_of(key);
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), Entry{hash, 0});
-  for (; it != entries_.end() && it->hash == hash; ++it)
-    if (key_stands_at(text, key, it->at)) return it->at;
-  return std::string_view::npos;
+  const size_t mask = slots_.size() - 1;
+  size_t first = std::string_view::npos;
+  for (size_t slot = home_slot(hash); slots_[slot].at != kFree; slot = (slot + 1) & mask) {
+    const Slot& entry = slots_[slot];
+    if (entry.at != kRemoved && entry.hash == hash && entry.at < first && key_stands_at(text, key, entry.at))
+      first = entry.at;
+  }
+  return first;
 }
 
 void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t inserted) {
   // A key that starts before the change but has no space before it runs into
-  // the change, so its entry is made anew with those of the new bytes.
+  // the change, so its entry is made anew with those of the new bytes. So is
+  // one right after the change, whose line start may have come or gone.
   size_t from = at;
   while (from > 0 && text[from - 1] != ' ') --from;
   const size_t old_end = at + removed;
   // A record added at the end, the usual change, leaves every entry alone.
-  if (!entries_.empty() && last_at_ >= from) {
-    size_t kept = 0;
+  if (live_ > 0 && last_at_ >= from) {
     last_at_ = 0;
-    for (Entry entry : entries_) {
-      if (entry.at >= from && entry.at < old_end) continue;
-      // Every entry after the change moves alike, so the order holds.
-      if (entry.at >= old_end) entry.at = static_cast<uint32_t>(entry.at - removed + inserted);
-      last_at_ = std::max(last_at_, entry.at);
-      entries_[kept++] = entry;
+    for (Slot& slot : slots_) {
+      if (slot.at >= kRemoved) continue;
+      if (slot.at >= from && slot.at <= old_end) {
+        slot.at = kRemoved;
+        --live_;
+        continue;
+      }
+      // Every entry after the change moves alike; its hash stays.
+      if (slot.at > old_end) slot.at = static_cast<uint32_t>(slot.at - removed + inserted);
+      last_at_ = std::max(last_at_, slot.at);
     }
-    entries_.resize(kept);
   }
-  for_each_key(text, from, at + inserted, [&](const Entry& entry) {
-    entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), entry), entry);
-    last_at_ = std::max(last_at_, entry.at);
-  });
+  add_line_starts(text, from, at + inserted, [&](size_t from) { return find_line_end(text, from); });
 }
 
 void KeyIndex::clear() {
-  std::vector<Entry>().swap(entries_);
+  std::vector<Slot>().swap(slots_);
+  shift_ = 32;
+  live_ = taken_ = 0;
   last_at_ = 0;
 }
 

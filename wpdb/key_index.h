@@ -12,10 +12,11 @@ namespace wp {
 /// start, or right after a CR or LF). A key + " " in the middle of a line is
 /// part of some other record's value, never a record of its own.
 ///
-/// Every key begins with "C~" and holds no space, so key + " " stands at q
-/// exactly when a "C~" stands at q and the text from q up to the next space
-/// is the key. The index holds, for each "C~" that a space follows somewhere
-/// after it, the hash of that text and q.
+/// Every key begins with "C~" and holds no space, so key + " " starts a line
+/// at q exactly when q starts a line, a "C~" stands there and the text from q
+/// up to the next space is the key. The index holds, for each such q that a
+/// space follows somewhere after it, the hash of that text and q, in a hash
+/// table: a search costs a probe or two, a build one pass over the lines.
 ///
 /// Meant for texts below 4 GB, as bucket texts are.
 class KeyIndex {
@@ -29,30 +30,35 @@ class KeyIndex {
 
   /// Keeps the index right after the `removed` bytes at `at` of the text were
   /// replaced by `inserted` bytes; `text` is the text after the change.
-  /// Costs one pass over the entries and the bytes near the change.
+  /// Costs one pass over the table and the lines near the change; a change
+  /// at the end of the text, past every entry, costs only the latter.
   void replaced(std::string_view text, size_t at, size_t removed, size_t inserted);
 
   /// Forgets every entry and frees their memory.
   void clear();
 
  private:
-  // Eight bytes an entry: a held bucket text is far below 4 GB, and a hash
-  // that two keys share only costs one more comparison with the text.
-  struct Entry {
+  struct Slot {
     uint32_t hash;
-    uint32_t at;
-    bool operator<(const Entry& other) const {
-      return hash != other.hash ? hash < other.hash : at < other.at;
-    }
+    uint32_t at;  // kFree or kRemoved when the slot holds no entry
   };
+  static constexpr uint32_t kFree = UINT32_MAX;
+  static constexpr uint32_t kRemoved = UINT32_MAX - 1;
 
-  /// Gives `add` the entry of each "C~" that stands at `from` up to, not
-  /// including, `to`, in order.
-  template <typename Add>
-  static void for_each_key(std::string_view text, size_t from, size_t to, Add add);
+  /// Adds the entry of each line start from `from` through `through`;
+  /// `line_end(at)` gives the first CR or LF at or after `at`.
+  template <typename LineEnd>
+  void add_line_starts(std::string_view text, size_t from, size_t through, LineEnd line_end);
+  void add(uint32_t hash, uint32_t at);
+  /// Makes room for `entries` entries and no removed slots.
+  void rehash(size_t entries);
+  size_t home_slot(uint32_t hash) const { return (hash * 0x9E3779B1u) >> shift_; }
 
-  std::vector<Entry> entries_;  // sorted by hash, then position
-  uint32_t last_at_ = 0;        // the greatest position of an entry, 0 when none
+  std::vector<Slot> slots_;  // a power of two of them, or none
+  unsigned shift_ = 32;      // 32 - log2 of the slot count
+  size_t live_ = 0;          // slots holding an entry
+  size_t taken_ = 0;         // slots holding an entry or removed
+  uint32_t last_at_ = 0;     // the greatest position of an entry, 0 when none
 };
 
 }  // namespace wp
