@@ -12,12 +12,13 @@ namespace {
 constexpr std::string_view kTag = "C~";
 constexpr size_t kFewestSlots = 64;
 
+// FNV-1a.
+constexpr uint32_t kHashStart = 2166136261u;
+uint32_t hash_step(uint32_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * 16777619u; }
+
 uint32_t hash_of(std::string_view bytes) {
-  uint32_t hash = 2166136261u;  // FNV-1a
-  for (char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
+  uint32_t hash = kHashStart;
+  for (char c : bytes) hash = hash_step(hash, c);
   return hash;
 }
 
@@ -42,9 +43,12 @@ void KeyIndex::add_line_starts(std::string_view text, size_t from, size_t throug
   }
   for (; at <= through && at < text.size();) {
     if (text.compare(at, kTag.size(), kTag) == 0) {
-      size_t space = text.find(' ', at);
-      if (space == std::string_view::npos) return;  // no later key has a space either
-      add(hash_of(text.substr(at, space - at)), static_cast<uint32_t>(at));
+      // The hash of the text up to the next space, found in the same pass.
+      uint32_t hash = kHashStart;
+      size_t space = at;
+      for (; space < text.size() && text[space] != ' '; ++space) hash = hash_step(hash, text[space]);
+      if (space == text.size()) return;  // no later key has a space either
+      add(hash, static_cast<uint32_t>(at));
     }
     size_t end = line_end(at);
     if (end == std::string_view::npos) return;
