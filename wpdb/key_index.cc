@@ -59,31 +59,36 @@ void KeyIndex::add_line_starts(std::string_view text, size_t from, size_t throug
 }
 
 void KeyIndex::add(uint32_t hash, uint32_t at) {
-  if ((taken_ + 1) * 4 > slots_.size() * 3) rehash(live_ + 1);
-  size_t mask = slots_.size() - 1;
+  // Removed entries keep their slots until the next rehash.
+  if ((positions_.size() + 1) * 4 > slots_.size() * 3) rehash(live_ + 1);
+  const size_t mask = slots_.size() - 1;
   size_t slot = home_slot(hash);
-  while (slots_[slot].at != kFree) slot = (slot + 1) & mask;
-  slots_[slot] = {hash, at};
+  while (slots_[slot].entry != kFree) slot = (slot + 1) & mask;
+  slots_[slot] = {hash, static_cast<uint32_t>(positions_.size())};
+  positions_.push_back(at);
   ++live_;
-  ++taken_;
   last_at_ = std::max(last_at_, at);
 }
 
 void KeyIndex::rehash(size_t entries) {
   size_t count = kFewestSlots;
   while (count * 2 < entries * 3) count *= 2;  // at most 2/3 full
-  std::vector<Slot> old(count, Slot{0, kFree});
-  old.swap(slots_);
+  std::vector<Slot> old_slots(count, Slot{0, kFree});
+  old_slots.swap(slots_);
+  std::vector<uint32_t> old_positions;
+  old_positions.swap(positions_);
+  positions_.reserve(entries);
   shift_ = 32 - static_cast<unsigned>(__builtin_ctzll(count));
-  live_ = taken_ = 0;
+  live_ = 0;
   last_at_ = 0;
-  for (const Slot& slot : old)
-    if (slot.at < kRemoved) add(slot.hash, slot.at);
+  for (const Slot& slot : old_slots)
+    if (slot.entry != kFree && old_positions[slot.entry] != kRemoved) add(slot.hash, old_positions[slot.entry]);
 }
 
 void KeyIndex::build(std::string_view text) {
   slots_.clear();
-  live_ = taken_ = 0;
+  positions_.clear();
+  live_ = 0;
   last_at_ = 0;
   // About one record in 70 bytes: room for them all from the start.
   rehash(text.size() / 64);
@@ -103,10 +108,10 @@ size_t KeyIndex::find(std::string_view text, std::string_view key) const {
   const uint32_t hash = hash_of(key);
   const size_t mask = slots_.size() - 1;
   size_t first = std::string_view::npos;
-  for (size_t slot = home_slot(hash); slots_[slot].at != kFree; slot = (slot + 1) & mask) {
-    const Slot& entry = slots_[slot];
-    if (entry.at != kRemoved && entry.hash == hash && entry.at < first && key_stands_at(text, key, entry.at))
-      first = entry.at;
+  for (size_t slot = home_slot(hash); slots_[slot].entry != kFree; slot = (slot + 1) & mask) {
+    if (slots_[slot].hash != hash) continue;
+    const uint32_t at = positions_[slots_[slot].entry];
+    if (at != kRemoved && at < first && key_stands_at(text, key, at)) first = at;
   }
   return first;
 }
@@ -121,16 +126,16 @@ void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t
   // A record added at the end, the usual change, leaves every entry alone.
   if (live_ > 0 && last_at_ >= from) {
     last_at_ = 0;
-    for (Slot& slot : slots_) {
-      if (slot.at >= kRemoved) continue;
-      if (slot.at >= from && slot.at <= old_end) {
-        slot.at = kRemoved;
+    for (uint32_t& position : positions_) {
+      if (position == kRemoved) continue;
+      if (position >= from && position <= old_end) {
+        position = kRemoved;
         --live_;
         continue;
       }
       // Every entry after the change moves alike; its hash stays.
-      if (slot.at > old_end) slot.at = static_cast<uint32_t>(slot.at - removed + inserted);
-      last_at_ = std::max(last_at_, slot.at);
+      if (position > old_end) position = static_cast<uint32_t>(position - removed + inserted);
+      last_at_ = std::max(last_at_, position);
     }
   }
   add_line_starts(text, from, at + inserted, [&](size_t from) { return find_line_end(text, from); });
@@ -138,8 +143,9 @@ void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t
 
 void KeyIndex::clear() {
   std::vector<Slot>().swap(slots_);
+  std::vector<uint32_t>().swap(positions_);
   shift_ = 32;
-  live_ = taken_ = 0;
+  live_ = 0;
   last_at_ = 0;
 }
 

@@ -38,27 +38,30 @@ class KeyIndex {
   void clear();
 
  private:
+  // The table finds an entry by its hash; the entry's position stands in a
+  // dense array of its own, so that a change in the middle of the text moves
+  // the positions after it in one short pass.
   struct Slot {
     uint32_t hash;
-    uint32_t at;  // kFree or kRemoved when the slot holds no entry
+    uint32_t entry;  // index into positions_, kFree when the slot is empty
   };
   static constexpr uint32_t kFree = UINT32_MAX;
-  static constexpr uint32_t kRemoved = UINT32_MAX - 1;
+  static constexpr uint32_t kRemoved = UINT32_MAX;  // the position of a removed entry
 
   /// Adds the entry of each line start from `from` through `through`;
   /// `line_end(at)` gives the first CR or LF at or after `at`.
   template <typename LineEnd>
   void add_line_starts(std::string_view text, size_t from, size_t through, LineEnd line_end);
   void add(uint32_t hash, uint32_t at);
-  /// Makes room for `entries` entries and no removed slots.
+  /// Makes room for `entries` entries and drops the removed ones.
   void rehash(size_t entries);
   size_t home_slot(uint32_t hash) const { return (hash * 0x9E3779B1u) >> shift_; }
 
-  std::vector<Slot> slots_;  // a power of two of them, or none
-  unsigned shift_ = 32;      // 32 - log2 of the slot count
-  size_t live_ = 0;          // slots holding an entry
-  size_t taken_ = 0;         // slots holding an entry or removed
-  uint32_t last_at_ = 0;     // the greatest position of an entry, 0 when none
+  std::vector<Slot> slots_;           // a power of two of them, or none
+  std::vector<uint32_t> positions_;   // by entry; kRemoved once removed
+  unsigned shift_ = 32;               // 32 - log2 of the slot count
+  size_t live_ = 0;                   // entries not removed
+  uint32_t last_at_ = 0;              // the greatest position of an entry, 0 when none
 };
 
 }  // namespace wp
