@@ -1,5 +1,8 @@
 #include "bench/bench_cases.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -14,21 +17,37 @@ double median(std::vector<double> values) {
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Writes the files of `directory`'s file system out to the disk, so that a
+// run finds them as a host leaves them: stored, not still being written back
+// from the copy while it runs.
+void write_out(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
-CaseResult run_case(const Case& the_case, const std::string& scratch, int runs) {
+std::vector<CaseResult> run_cases(const std::vector<Case>& cases, const std::string& scratch, int runs,
+                                  bool settle) {
   namespace fs = std::filesystem;
-  CaseResult result{the_case.label, {}, false};
+  std::vector<CaseResult> results;
+  for (const Case& the_case : cases) results.push_back({the_case.label, {}, false});
   for (int run = 0; run < runs; ++run) {
-    fs::remove_all(scratch);
-    copy_tree(the_case.host, scratch);
-    if (the_case.prepare) the_case.prepare(scratch);
-    Usage usage = run_measured(the_case.command, scratch);
-    if (usage.exit_status != 0 || fs::exists(scratch + "/ERROR.LOG")) result.failed = true;
-    result.runs.push_back(usage);
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& the_case = cases[i];
+      fs::remove_all(scratch);
+      copy_tree(the_case.host, scratch);
+      if (the_case.prepare) the_case.prepare(scratch);
+      if (settle) write_out(scratch);
+      Usage usage = run_measured(the_case.command, scratch);
+      if (usage.exit_status != 0 || fs::exists(scratch + "/ERROR.LOG")) results[i].failed = true;
+      results[i].runs.push_back(usage);
+    }
   }
   fs::remove_all(scratch);
-  return result;
+  return results;
 }
 
 Figures figures_of(const CaseResult& result) {

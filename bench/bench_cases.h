@@ -27,9 +27,13 @@ struct CaseResult {
   bool failed = false;
 };
 
-/// Runs `the_case` `runs` times, each on a fresh copy of its host made at
-/// `scratch` (removed afterwards).
-CaseResult run_case(const Case& the_case, const std::string& scratch, int runs);
+/// Runs every case `runs` times, each run on a fresh copy of its host made at
+/// `scratch` (removed afterwards); with `settle`, the copy is written out to
+/// the disk before the clock starts. The cases take turns, one run each, so
+/// that a change in the machine's load between cases does not skew their
+/// ratios.
+std::vector<CaseResult> run_cases(const std::vector<Case>& cases, const std::string& scratch, int runs,
+                                  bool settle);
 
 /// The medians of a case's runs; the peak memory is the largest of all runs.
 struct Figures {

@@ -33,15 +33,19 @@ struct Settings {
   /// As a regression guard: the time limits are widened by this factor (the
   /// memory limit stays) and a missed target makes the exit status 1.
   double guard_factor = 0;
+  /// Each fresh copy is written out to the disk before its run starts.
+  bool settle = false;
 };
 
 [[noreturn]] void usage() {
   std::fprintf(stderr,
                "usage: wp_bench [--runs N] [--seed N] [--work DIR] [--keldor PATH] [--mirtas PATH]\n"
-               "                [--guard FACTOR]\n"
+               "                [--guard FACTOR] [--settle]\n"
                "Generates full-size hosts, runs keldor and mirtas on fresh copies of them N times\n"
                "(default 5) and prints the medians against the I/O floor and the targets.\n"
-               "With --guard, the time targets are FACTOR times wider and a miss exits 1.\n");
+               "With --guard, the time targets are FACTOR times wider and a miss exits 1.\n"
+               "With --settle, each copy is written out to the disk before its run, as the files\n"
+               "of a real host are: replacing a bucket then also frees its old disk blocks.\n");
   std::exit(2);
 }
 
@@ -49,6 +53,10 @@ Settings parse(int argc, char** argv) {
   Settings settings;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
+    if (option == "--settle") {
+      settings.settle = true;
+      continue;
+    }
     if (i + 1 >= argc) usage();
     std::string value = argv[++i];
     if (option == "--runs")
@@ -157,20 +165,20 @@ std::vector<Case> make_cases(const Settings& settings, const WorkDir& work) {
 int benchmark(const Settings& settings) {
   WorkDir work(settings.work);
   const std::vector<Case> cases = make_cases(settings, work);
-  std::printf("%d runs of each case, each on a fresh copy; %u hardware threads\n\n", settings.runs,
-              std::thread::hardware_concurrency());
+  std::printf("%d runs of each case, the cases taking turns, each on a fresh copy%s; %u hardware threads\n\n",
+              settings.runs, settings.settle ? " written out to the disk" : "", std::thread::hardware_concurrency());
   std::fflush(stdout);
 
   std::map<std::string, Figures> figures;
   std::vector<Row> rows;
   double peak_mb = 0;  // of the program runs
-  for (const Case& the_case : cases) {
-    CaseResult result = run_case(the_case, work.path() + "/run", settings.runs);
-    Figures f = figures_of(result);
-    figures[the_case.label] = f;
-    bool is_program = the_case.command.front() != self_path();
+  const std::vector<CaseResult> results = run_cases(cases, work.path() + "/run", settings.runs, settings.settle);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    Figures f = figures_of(results[i]);
+    figures[cases[i].label] = f;
+    bool is_program = cases[i].command.front() != self_path();
     if (is_program) peak_mb = std::max(peak_mb, f.peak_mb);
-    rows.push_back({the_case.label, f, true, is_program, result.failed});
+    rows.push_back({cases[i].label, f, true, is_program, results[i].failed});
   }
   Figures lookup_small = difference(figures[kLookupSmall], figures[kLookupNone]);
   Figures lookup_mid = difference(figures[kLookupMid], figures[kLookupNone]);
