@@ -1,6 +1,5 @@
 #include "frame/text.h"
 
-
 #include "platform/run_error.h"
 
 namespace wp {

@@ -23,7 +23,7 @@ std::string right(std::string_view text, long count);
 /// empty pattern is found at `start`. Throws RunError 5 for a start below 1.
 long find_text(std::string_view text, std::string_view pattern, long start = 1);
 
-/// Upper-cases the letters a to z only.
+/// Upper-cases the letters a to z only, of a text or of one character.
 std::string upper(std::string_view text);
 inline char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 /// Removes leading, trailing or both kinds of spaces (never tabs).

@@ -131,9 +131,9 @@ std::string route_text(std::string_view chunk, size_t place) {
   return route;
 }
 
-// Rewrites every pending entry whose value `chunk` holds. An
-// entry is rewritten at most once per chunk; one whose value stays short is
-// pending again for the chunks that follow.
+// Rewrites every pending entry whose value `chunk` holds. An entry is
+// rewritten at most once per chunk; one whose value stays short is pending
+// again for the chunks that follow.
 void search_chunk(std::string_view chunk, std::vector<RecordFields>& table, PendingValues& pending) {
   struct Found {
     std::vector<size_t> entries;

@@ -30,8 +30,8 @@ class KeyIndex {
 
   /// Keeps the index right after the `removed` bytes at `at` of the text were
   /// replaced by `inserted` bytes; `text` is the text after the change.
-  /// Costs one pass over the table and the lines near the change; a change
-  /// at the end of the text, past every entry, costs only the latter.
+  /// Costs one pass over the positions and the lines near the change; a
+  /// change at the end of the text, past every entry, costs only the latter.
   void replaced(std::string_view text, size_t at, size_t removed, size_t inserted);
 
   /// Forgets every entry and frees their memory.
