@@ -29,13 +29,13 @@ std::string read_bytes(ReadFile& file, uint64_t offset, size_t count) {
 
 std::string temporary_name_for(std::string_view name) { return std::string(name) + ".new"; }
 
-void write_replacing(Disk& disk, std::string_view target, std::string_view temporary,
-                     const std::function<void(WriteFile&)>& fill) {
+namespace {
+
+// Runs `step`; on failure removes `temporary` and rethrows.
+template <typename Step>
+void removing_on_failure(Disk& disk, std::string_view temporary, Step step) {
   try {
-    auto out = disk.open_write(temporary, WriteMode::kCreate);
-    fill(*out);
-    out->close();
-    disk.rename(temporary, target);
+    step();
   } catch (...) {
     try {
       if (disk.exists(temporary)) disk.remove(temporary);
@@ -44,6 +44,26 @@ void write_replacing(Disk& disk, std::string_view target, std::string_view tempo
     }
     throw;
   }
+}
+
+}  // namespace
+
+void write_temporary(Disk& disk, std::string_view temporary, const std::function<void(WriteFile&)>& fill) {
+  removing_on_failure(disk, temporary, [&] {
+    auto out = disk.open_write(temporary, WriteMode::kCreate);
+    fill(*out);
+    out->close();
+  });
+}
+
+void rename_temporary(Disk& disk, std::string_view temporary, std::string_view target) {
+  removing_on_failure(disk, temporary, [&] { disk.rename(temporary, target); });
+}
+
+void write_replacing(Disk& disk, std::string_view target, std::string_view temporary,
+                     const std::function<void(WriteFile&)>& fill) {
+  write_temporary(disk, temporary, fill);
+  rename_temporary(disk, temporary, target);
 }
 
 void replace_file(Disk& disk, std::string_view name, std::string_view content) {

@@ -73,7 +73,24 @@ void BucketCache::write_pending(Run& run) {
   for (auto& entry : buckets_)
     if (entry.second.changed) changed.push_back(&entry);
   std::sort(changed.begin(), changed.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-  for (auto* entry : changed) attempt(entry->first, [&] { write_bucket(run, entry->first, entry->second); });
+  // Every bucket goes to its temporary file before any is renamed over its
+  // bucket: the file system takes the renames together at less cost.
+  std::vector<std::pair<const std::string, Held>*> written;
+  for (auto* entry : changed) {
+    attempt(entry->first, [&] {
+      run.last_file_name = entry->first;
+      write_temporary(run.disk, temporary_name_for(entry->first),
+                      [&](WriteFile& out) { out.write(entry->second.text.text()); });
+      written.push_back(entry);
+    });
+  }
+  for (auto* entry : written) {
+    attempt(entry->first, [&] {
+      run.last_file_name = entry->first;
+      rename_temporary(run.disk, temporary_name_for(entry->first), entry->first);
+      entry->second.changed = false;
+    });
+  }
   if (!notices_.empty()) attempt(first_notice_path_, [&] { write_notices(run); });
   if (!first_failure) {
     run.last_file_name = last_file_name;

@@ -35,7 +35,8 @@ class BucketCache {
   void add_notice(Run& run, const std::string& path, std::string_view record);
 
   /// Writes every changed bucket, naming each as the last file name while
-  /// it is written, then the held notices, carrying on past a failure; then
+  /// it is written (all to their temporary files first, then each renamed
+  /// over its bucket), then the held notices, carrying on past a failure; then
   /// rethrows the first failure with the last file name set to the bucket it
   /// concerns. When all goes well the last file name is put back as it was,
   /// so that a stopped run still reports the file of its own failure. What
