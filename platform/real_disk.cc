@@ -354,6 +354,8 @@ class RealDisk::Listings {
     // False when the directory changed so shortly before it was read that a
     // change in the same tick of the file system's clock would not show.
     bool trusted = false;
+    // True when `modified` is the time of this disk's own last change.
+    bool own_change_last = false;
     std::set<std::pair<std::string, std::string>> names;  // lower-cased name, name
   };
   using Key = std::pair<dev_t, ino_t>;
@@ -374,13 +376,19 @@ class RealDisk::Listings {
     struct stat st;
     if (::stat(directory_name(directory), &st) != 0) return nullptr;
     auto kept = listings_.find({st.st_dev, st.st_ino});
-    if (kept != listings_.end() && kept->second.trusted && same_time(kept->second.modified, st.st_mtim))
-      return &kept->second;
+    const bool unchanged = kept != listings_.end() && same_time(kept->second.modified, st.st_mtim);
+    if (unchanged && kept->second.trusted) return &kept->second;
     std::optional<std::vector<std::string>> names = list_directory(directory);
     if (!names) return nullptr;
+    ++reads_;
     Listing& listing = listings_[{st.st_dev, st.st_ino}];
+    // Read again since this disk's own last change, the listing misses no
+    // more than a trusted one does, which takes on the time of each own
+    // change as it is made. Without this, a directory that this disk keeps
+    // changing would be read again for every name looked up in it.
+    listing.trusted = !recent(st.st_mtim) || (unchanged && listing.own_change_last);
     listing.modified = st.st_mtim;
-    listing.trusted = !recent(st.st_mtim);
+    listing.own_change_last = false;
     listing.names.clear();
     for (std::string& name : *names) listing.names.emplace(ascii_lower(name), std::move(name));
     return &listing;
@@ -406,13 +414,22 @@ class RealDisk::Listings {
     if (!gone.empty()) kept->second.names.erase({ascii_lower(gone), gone});
     if (!made.empty()) kept->second.names.emplace(ascii_lower(made), made);
     kept->second.modified = st.st_mtim;
+    kept->second.own_change_last = true;
   }
 
+ public:
+  /// How many times a directory was read so far.
+  size_t reads() const { return reads_; }
+
+ private:
   std::map<Key, Listing> listings_;
+  size_t reads_ = 0;
 };
 
 RealDisk::RealDisk() : listings_(std::make_unique<Listings>()) {}
 RealDisk::~RealDisk() = default;
+
+size_t RealDisk::directory_reads() const { return listings_->reads(); }
 
 std::string RealDisk::resolve(std::string_view name) {
   return resolve_with(name, [this](const std::string& directory, std::string_view component) {

@@ -36,6 +36,9 @@ class RealDisk : public Disk {
   void remove(std::string_view name) override;
   void rename(std::string_view from, std::string_view to) override;
 
+  /// How many times this disk has read a directory's listing.
+  size_t directory_reads() const;
+
  private:
   class Listings;
   std::string resolve(std::string_view name);

@@ -119,6 +119,22 @@ TEST_F(InHostDir, KeptListingsFollowTheDisksOwnChangesAndOthers) {
   EXPECT_EQ(host_.files("wp"), std::vector<std::string>{"2b.wp"});
 }
 
+TEST_F(InHostDir, ADirectoryThisDiskKeepsChangingIsNotReadForEveryName) {
+  // Changed by another program a moment ago, as a copy just made is: the
+  // first listing cannot be trusted. Every replacement below makes a new
+  // name in the directory and looks names up in it ignoring case.
+  host_.write("WP/0l.wp", "x");
+  RealDisk disk;
+  for (int i = 0; i < 200; ++i) replace_file(disk, "WP\\0L.WP", "content " + std::to_string(i));
+  EXPECT_EQ(host_.read("WP/0l.wp"), "content 199");
+  EXPECT_LE(disk.directory_reads(), 3u);
+  // A file made by another program still shows once the directory's time changed.
+  host_.write("WP/2b.wp", "y");
+  std::filesystem::last_write_time(host_.file("WP"), std::filesystem::file_time_type::clock::now() -
+                                                         std::chrono::hours(1));
+  EXPECT_TRUE(disk.exists("WP\\2B.WP"));
+}
+
 TEST(ReplaceFile, AFailureAtAnyStepLeavesTheOldFileWhole) {
   for (long step = 1;; ++step) {
     MemoryDisk memory;
