@@ -78,10 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!request);
     return 0;
   }
-  std::string call = "C~" + record.call;
+  std::string call = "C~" + std::string(record.call);
   if (call.find('-') != std::string::npos)
     while (static_cast<unsigned char>(call.back()) <= '@') call.pop_back();
-  const auto has_control = [](const std::string& text) {
+  const auto has_control = [](std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
   };
   const bool route_given =
@@ -97,15 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The call loses at most a station suffix off its end.
   FUZZ_CHECK(f.call == call);
   FUZZ_CHECK(!exclusion.excludes(f.call));
-  FUZZ_CHECK(f.home.starts_with(" Q~" + record.bbs));
+  FUZZ_CHECK(f.home.starts_with(" Q~" + std::string(record.bbs)));
   FUZZ_CHECK(f.expiry.empty() && f.name.empty() && f.zip.empty() && f.location.empty());
   FUZZ_CHECK(request->partial == f.date.empty());
   FUZZ_CHECK(request->partial == !route_given);
   if (request->partial) {
-    FUZZ_CHECK(f.home == " Q~" + record.bbs);
+    FUZZ_CHECK(f.home == " Q~" + std::string(record.bbs));
   } else {
     const std::string dot = record.route[0] == '.' ? "" : ".";
-    FUZZ_CHECK(f.home == " Q~" + record.bbs + dot + record.route);
+    FUZZ_CHECK(f.home == " Q~" + std::string(record.bbs) + dot + std::string(record.route));
     FUZZ_CHECK(f.date == " O~" + date_text(record.date_count));
   }
   return 0;

@@ -25,9 +25,9 @@ constexpr long kLargestBlockRecords = 240;
 uint32_t byte_at(const char* bytes, size_t offset) { return static_cast<unsigned char>(bytes[offset]); }
 
 // A length byte followed by an area of `width` characters.
-std::string counted_text(const char* bytes, size_t offset, size_t width) {
+std::string_view counted_text(const char* bytes, size_t offset, size_t width) {
   size_t length = std::min<size_t>(byte_at(bytes, offset), width);
-  return std::string(bytes + offset + 1, length);
+  return std::string_view(bytes + offset + 1, length);
 }
 
 }  // namespace

@@ -14,18 +14,21 @@ namespace wp {
 /// Every message record of the host message file is this long.
 inline constexpr size_t kMessageRecordSize = 272;
 
-/// The fields of one message record that the header scan uses.
+/// The fields of one message record that the header scan uses. The texts
+/// stand in the record's bytes, which must outlive them: the scan takes a
+/// record apart for every message, and copies only what it stores.
 struct MessageRecord {
   uint16_t number = 0;     // message number
-  std::string call;        // header call sign, at most 6 characters
-  std::string bbs;         // home BBS of that call, at most 10 characters
-  std::string route;       // hierarchical route of that BBS, at most 32 characters
+  std::string_view call;   // header call sign, at most 6 characters
+  std::string_view bbs;    // home BBS of that call, at most 10 characters
+  std::string_view route;  // hierarchical route of that BBS, at most 32 characters
   int32_t date_count = 0;  // two-second steps since 1 January 1981
 };
 
 /// Takes the fields out of the `kMessageRecordSize` bytes at `bytes`:
 /// little-endian integers, texts as a length byte and a fixed area (a length
 /// above the area's width gives the whole area), bytes exactly as stored.
+/// The texts point into `bytes`.
 MessageRecord decode_message_record(const char* bytes);
 
 /// The host message file, open for reading only. Record n stands at byte
@@ -38,8 +41,8 @@ class MessageFile {
   /// The number of whole records.
   long record_count() const { return record_count_; }
 
-  /// Record `n`, 1 <= n <= record_count(); throws RunError 63 below 1 and
-  /// 62 beyond the last record. Records are fetched in blocks
+  /// Record `n`, 1 <= n <= record_count(), its texts valid until the next
+  /// call; throws RunError 63 below 1 and 62 beyond the last record. Records are fetched in blocks
   /// that end at the one asked for, so that reading backwards costs one read
   /// per block; the blocks grow as the reading goes on, so that a short scan
   /// reads little of a long file.

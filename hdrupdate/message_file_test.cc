@@ -22,7 +22,7 @@ using testing::TestMessage;
 struct DecodeCase {
   const char* what;
   std::vector<std::pair<size_t, unsigned char>> bytes;  // poked into a zero record
-  MessageRecord expected;
+  TestMessage expected;
 };
 
 TEST(MessageRecordTest, DecodesFieldsAsStored) {
