@@ -14,9 +14,7 @@ void ExclusionList::add_line(std::string_view line) {
 
 bool ExclusionList::excludes(std::string_view call_field) const {
   if (call_field.size() <= 3 || calls_.empty()) return false;
-  std::string_view call = call_field.substr(2);
-  call = call.substr(0, call.find_last_not_of(' ') + 1);  // npos + 1 is 0: all spaces
-  return calls_.contains(upper(call));
+  return calls_.contains(upper(trim_right(call_field.substr(2))));
 }
 
 ExclusionList read_exclusion_list(Disk& disk, std::string_view wp_dir) {

@@ -337,6 +337,9 @@ class RealDisk::Listings {
   void added(const std::string& path) { change(directory_of(path), {}, name_of(path)); }
   void removed(const std::string& path) { change(directory_of(path), name_of(path), {}); }
 
+  /// How many times a directory was read so far.
+  size_t reads() const { return reads_; }
+
   /// Notes that this disk renamed the entry `from` to `to`.
   void renamed(const std::string& from, const std::string& to) {
     const std::string directory = directory_of(from);
@@ -417,11 +420,6 @@ class RealDisk::Listings {
     kept->second.own_change_last = true;
   }
 
- public:
-  /// How many times a directory was read so far.
-  size_t reads() const { return reads_; }
-
- private:
   std::map<Key, Listing> listings_;
   size_t reads_ = 0;
 };
