@@ -73,9 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(std::string_view(bytes).substr(61, 6).substr(0, record.call.size()) == record.call);
   check_date(record.date_count);
 
-  const auto request = parse_header(record, bb_sign, exclusion);
+  StoreRequest request;
+  const bool stored = parse_header(record, bb_sign, exclusion, request);
   if (record.call == bb_sign || record.call.find_first_of("0123456789") == std::string::npos) {
-    FUZZ_CHECK(!request);
+    FUZZ_CHECK(!stored);
     return 0;
   }
   std::string call = "C~" + std::string(record.call);
@@ -86,22 +87,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   const bool route_given =
       !(record.route.empty() || record.route == " " || static_cast<unsigned char>(record.route[0]) < ' ');
-  if (!request) {
+  if (!stored) {
     // The only reasons left to pass it over.
     FUZZ_CHECK(exclusion.excludes(call) || has_control(record.call) || has_control(record.bbs) ||
                (route_given && has_control(record.route)));
     return 0;
   }
-  const RecordFields& f = request->fields;
+  const RecordFields& f = request.fields;
   FUZZ_CHECK(!has_control(f.call) && !has_control(f.home));  // no byte can end the record's line
   // The call loses at most a station suffix off its end.
   FUZZ_CHECK(f.call == call);
   FUZZ_CHECK(!exclusion.excludes(f.call));
   FUZZ_CHECK(f.home.starts_with(" Q~" + std::string(record.bbs)));
   FUZZ_CHECK(f.expiry.empty() && f.name.empty() && f.zip.empty() && f.location.empty());
-  FUZZ_CHECK(request->partial == f.date.empty());
-  FUZZ_CHECK(request->partial == !route_given);
-  if (request->partial) {
+  FUZZ_CHECK(request.partial == f.date.empty());
+  FUZZ_CHECK(request.partial == !route_given);
+  if (request.partial) {
     FUZZ_CHECK(f.home == " Q~" + std::string(record.bbs));
   } else {
     const std::string dot = record.route[0] == '.' ? "" : ".";

@@ -24,6 +24,22 @@ void put_two_digits(char* out, int value) {
   out[1] = static_cast<char>('0' + value % 10);
 }
 
+// The six characters of date_text at `text`.
+void put_date_text(int32_t date_count, char* text) {
+  int days = std::max(date_count, 0) / kStepsPerDay;
+  int groups = days / kDaysPerFourYears;
+  int day_of_group = days - kDaysPerFourYears * groups;
+  int year_of_group = std::min(day_of_group / kDaysPerYear, kLeapYearOfGroup);
+  int year = kFirstYear + 4 * groups + year_of_group;
+  int day_of_year = day_of_group - kDaysPerYear * year_of_group + 1;
+  const auto& before = year_of_group == kLeapYearOfGroup ? kDaysBeforeMonthLeap : kDaysBeforeMonth;
+  int month = 12;
+  while (before[static_cast<size_t>(month - 1)] >= day_of_year) --month;
+  put_two_digits(text, year % 100);
+  put_two_digits(text + 2, month);
+  put_two_digits(text + 4, day_of_year - before[static_cast<size_t>(month - 1)]);
+}
+
 // A route counts when it sorts above a lone space byte by byte: the empty
 // text, a single space and a text starting below the space do not.
 bool route_present(std::string_view route) {
@@ -39,59 +55,49 @@ bool has_control_byte(std::string_view text) {
   return false;
 }
 
-// Makes `request` the record a header that passed the sysop test teaches;
-// leaves it empty for a call sign without a digit and for a header whose
-// call, home BBS or route holds a control byte. The fields are built in
-// place, as this runs for every message of a long scan.
-void build_request(const MessageRecord& record, const std::string& date, std::optional<StoreRequest>& request) {
-  if (!holds_digit(record.call)) return;
+// Fills `request` with the record a header that passed the sysop test
+// teaches; false for a call sign without a digit and for a header whose
+// call, home BBS or route holds a control byte. The texts are assigned into
+// the ones `request` already holds, as this runs for every message of a long
+// scan.
+bool build_request(const MessageRecord& record, int32_t date_count, StoreRequest& request) {
+  if (!holds_digit(record.call)) return false;
   const bool with_route = route_present(record.route);
   if (has_control_byte(record.call) || has_control_byte(record.bbs) ||
       (with_route && has_control_byte(record.route)))
-    return;
-  RecordFields& fields = request.emplace().fields;
-  fields.call.append("C~").append(record.call);
-  fields.home.reserve(4 + record.bbs.size() + record.route.size());  // " Q~", ".", the two texts
-  fields.home.append(" Q~").append(record.bbs);
+    return false;
+  RecordFields& fields = request.fields;
+  fields.call.assign("C~").append(record.call);
+  fields.home.assign(" Q~").append(record.bbs);
+  fields.date.clear();
   if (with_route) {
     if (record.route.front() != '.') fields.home += '.';
     fields.home += record.route;
-    fields.date.append(" O~").append(date);
-  } else {
-    request->partial = true;
+    char date[6];
+    put_date_text(date_count, date);
+    fields.date.assign(" O~").append(date, sizeof date);
   }
+  for (std::string* absent : {&fields.expiry, &fields.name, &fields.zip, &fields.location}) absent->clear();
+  request.partial = !with_route;
   trim_suffix(fields.call);
+  return true;
 }
 
 }  // namespace
 
 std::string date_text(int32_t date_count) {
-  int days = std::max(date_count, 0) / kStepsPerDay;
-  int groups = days / kDaysPerFourYears;
-  int day_of_group = days - kDaysPerFourYears * groups;
-  int year_of_group = std::min(day_of_group / kDaysPerYear, kLeapYearOfGroup);
-  int year = kFirstYear + 4 * groups + year_of_group;
-  int day_of_year = day_of_group - kDaysPerYear * year_of_group + 1;
-  const auto& before = year_of_group == kLeapYearOfGroup ? kDaysBeforeMonthLeap : kDaysBeforeMonth;
-  int month = 12;
-  while (before[static_cast<size_t>(month - 1)] >= day_of_year) --month;
   char text[6];
-  put_two_digits(text, year % 100);
-  put_two_digits(text + 2, month);
-  put_two_digits(text + 4, day_of_year - before[static_cast<size_t>(month - 1)]);
+  put_date_text(date_count, text);
   return std::string(text, sizeof text);
 }
 
-std::optional<StoreRequest> parse_header(const MessageRecord& record, std::string_view bb_sign,
-                                         const ExclusionList& exclusion) {
-  std::optional<StoreRequest> request;  // the one object returned, never copied
-  if (record.call == bb_sign) return request;
-  const std::string date = date_text(record.date_count);
+bool parse_header(const MessageRecord& record, std::string_view bb_sign, const ExclusionList& exclusion,
+                  StoreRequest& request) {
+  if (record.call == bb_sign) return false;
+  bool built = false;
   // A failure while the record is built passes the message over.
-  if (!item_completed([&] { build_request(record, date, request); }) ||
-      (request && exclusion.excludes(request->fields.call)))
-    request.reset();
-  return request;
+  return item_completed([&] { built = build_request(record, record.date_count, request); }) && built &&
+         !exclusion.excludes(request.fields.call);
 }
 
 }  // namespace wp

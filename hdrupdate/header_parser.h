@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,13 +15,16 @@ namespace wp {
 /// arithmetic; every fourth year from 1984 is a leap year, 2100 included.
 std::string date_text(int32_t date_count);
 
-/// The WP record that a message header teaches, or nothing when the record
-/// is passed over: a message from the sysop call `bb_sign` (compared
-/// exactly), a call sign without a digit, an excluded call. The call sign
-/// loses a station suffix ("-3"); the home BBS gets "." and the route when
-/// the header names one, and the record then carries the message's date;
-/// without a route the record is partial, call sign and home BBS only.
-std::optional<StoreRequest> parse_header(const MessageRecord& record, std::string_view bb_sign,
-                                         const ExclusionList& exclusion);
+/// Fills `request` with the WP record that a message header teaches and
+/// returns true, or returns false when the record is passed over (`request`
+/// then holds nothing of use): a message from the sysop call `bb_sign`
+/// (compared exactly), a call sign without a digit, an excluded call. The
+/// call sign loses a station suffix ("-3"); the home BBS gets "." and the
+/// route when the header names one, and the record then carries the
+/// message's date; without a route the record is partial, call sign and home
+/// BBS only. A scan passes the same `request` for every message, so that its
+/// texts keep their memory from one to the next.
+bool parse_header(const MessageRecord& record, std::string_view bb_sign, const ExclusionList& exclusion,
+                  StoreRequest& request);
 
 }  // namespace wp

@@ -85,18 +85,23 @@ TEST(HeaderParserTest, BuildsRecordsOrPassesOver) {
   };
   ExclusionList exclusion;
   exclusion.add_line("K0ABC");
+  // One request for all cases, as a scan passes it: what one case leaves in
+  // it must not show in the next.
+  StoreRequest request;
+  request.fields.expiry = " X~1";
+  request.fields.name = " N~Left";
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.what);
-    std::optional<StoreRequest> got = parse_header(c.record, "N0SYS", exclusion);
+    const bool stored = parse_header(c.record, "N0SYS", exclusion, request);
     if (c.expected.empty()) {
-      EXPECT_FALSE(got.has_value());
+      EXPECT_FALSE(stored);
       continue;
     }
-    ASSERT_TRUE(got.has_value());
-    const RecordFields& f = got->fields;
+    ASSERT_TRUE(stored);
+    const RecordFields& f = request.fields;
     EXPECT_EQ(f.call + f.home + f.date, c.expected);
     EXPECT_EQ(f.expiry + f.name + f.zip + f.location, "");
-    EXPECT_EQ(got->partial, c.partial);
+    EXPECT_EQ(request.partial, c.partial);
   }
 }
 

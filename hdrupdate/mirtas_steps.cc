@@ -56,6 +56,7 @@ void MirtasSteps::main_loop(Run& run) {
   MessageFile messages(run.disk, run.config.msg_file);
   hold_buckets(run);
   const std::string mark = trim_right(type_mark(run.config));
+  StoreRequest request;
   for (long r = messages.record_count(); r >= 2; --r) {
     run.last_file_name = run.config.msg_file;
     const MessageRecord record = messages.record(r);
@@ -65,7 +66,7 @@ void MirtasSteps::main_loop(Run& run) {
     if (newest_message_ == 0) newest_message_ = number;
     if (number <= run.start_message) break;
     show_message_progress(run, record.number, mark);
-    if (auto request = parse_header(record, run.config.bb_sign, run.exclusion)) store_record(run, *request);
+    if (parse_header(record, run.config.bb_sign, run.exclusion, request)) store_record(run, request);
   }
 }
 

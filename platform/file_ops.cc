@@ -15,8 +15,10 @@ std::string read_whole_file(Disk& disk, std::string_view name) {
   return read_bytes(*file, 0, static_cast<size_t>(file->size()));
 }
 
-std::string read_bytes(ReadFile& file, uint64_t offset, size_t count) {
-  std::string bytes(count, '\0');
+std::string read_bytes(ReadFile& file, uint64_t offset, size_t count, size_t room) {
+  std::string bytes;
+  bytes.reserve(count + room);
+  bytes.resize(count);
   size_t have = 0;
   while (have < count) {
     size_t got = file.read_at(offset + have, bytes.data() + have, count - have);

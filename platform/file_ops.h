@@ -12,8 +12,9 @@ namespace wp {
 /// The whole content of the file `name`.
 std::string read_whole_file(Disk& disk, std::string_view name);
 
-/// Up to `count` bytes of `file` from `offset`; fewer only at its end.
-std::string read_bytes(ReadFile& file, uint64_t offset, size_t count);
+/// Up to `count` bytes of `file` from `offset`; fewer only at its end. The
+/// string has room for `room` bytes more, for a caller that adds to it.
+std::string read_bytes(ReadFile& file, uint64_t offset, size_t count, size_t room = 0);
 
 /// The name of the temporary file that stands beside `name` while it is
 /// being replaced.

@@ -25,7 +25,7 @@ BucketText read_bucket(Run& run, const std::string& path) {
   uint64_t length = file->size();
   if (bucket_state(length, run.config.size_limit) == BucketState::kOverLimit)
     return BucketText::length_only(length);
-  return BucketText(read_bytes(*file, 0, static_cast<size_t>(length)));
+  return BucketText(read_bytes(*file, 0, static_cast<size_t>(length), BucketText::kRoomToGrow));
 }
 
 }  // namespace

@@ -4,12 +4,6 @@
 
 namespace wp {
 
-namespace {
-// Room added when a change outgrows the text: a few records, so that a
-// bucket that grows by one record at a time is not copied for each.
-constexpr size_t kGrowth = 1024;
-}  // namespace
-
 BucketText::BucketText(std::string content) : text_(std::move(content)), length_(text_.size()) {}
 
 BucketText BucketText::length_only(uint64_t length) {
@@ -29,7 +23,7 @@ size_t BucketText::find_key(std::string_view key) {
 void BucketText::replace(size_t at, size_t removed, std::string_view with) {
   const size_t needed = text_.size() - removed + with.size();
   // The string's own growth would double a full bucket's memory.
-  if (needed > text_.capacity()) text_.reserve(needed + kGrowth);
+  if (needed > text_.capacity()) text_.reserve(needed + kRoomToGrow);
   text_.replace(at, removed, with);
   length_ = text_.size();
   if (indexed_) keys_.replaced(text_, at, removed, with.size());

@@ -13,6 +13,11 @@ namespace wp {
 /// so that a run's many searches of one bucket cost no scan each.
 class BucketText {
  public:
+  /// Room added when a change outgrows the text: a few records, so that a
+  /// bucket that grows by one record at a time is not copied for each. A
+  /// text read for changing is best given this room from the start.
+  static constexpr size_t kRoomToGrow = 1024;
+
   /// A bucket holding `content`.
   explicit BucketText(std::string content = {});
 
