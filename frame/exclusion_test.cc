@@ -19,6 +19,7 @@ TEST(ExclusionList, WholeCallsWithoutRegardToCase) {
            "AB\r\n"
            "A\r\n"
            "N0 SP\r\n"
+           "A-CALL-LONGER-THAN-ANY-CALL-SIGN-IS\r\n"
            "LAST");  // the last line without line end
   ExclusionList list = read_exclusion_list(disk, "C:\\WP\\");
   struct Case {
@@ -45,6 +46,8 @@ TEST(ExclusionList, WholeCallsWithoutRegardToCase) {
       {"C~N0", false},
       {"C~LAST", true},
       {"C~???????", false},
+      {"C~a-call-longer-than-any-call-sign-is ", true},  // longer calls are compared too
+      {"C~a-call-longer-than-any-call-sign-i", false},
   };
   for (const Case& c : cases) EXPECT_EQ(list.excludes(c.call_field), c.excluded) << c.call_field;
 }

@@ -1,5 +1,7 @@
 #include "wpdb/bucket.h"
 
+#include <array>
+
 #include "frame/text.h"
 #include "platform/run_error.h"
 
@@ -31,16 +33,21 @@ std::string bucket_path(std::string_view wp_dir, std::string_view file_type, std
   return std::string(wp_dir) + bucket_name(file_type, key);
 }
 
+namespace {
+
+// The bytes that no file name may hold: those below 32 and " * / : < > ? \ |.
+constexpr std::array<bool, 256> kRefusedInNames = [] {
+  std::array<bool, 256> refused{};
+  for (int c = 0; c < 32; ++c) refused[static_cast<size_t>(c)] = true;
+  for (char c : std::string_view("\"*/:<>?\\|")) refused[static_cast<unsigned char>(c)] = true;
+  return refused;
+}();
+
+}  // namespace
+
 bool refused_bucket_name(std::string_view name) {
-  for (char c : name) {
-    if (static_cast<unsigned char>(c) < 32) return true;
-    switch (c) {
-      case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
-        return true;
-      default:
-        break;
-    }
-  }
+  for (char c : name)
+    if (kRefusedInNames[static_cast<unsigned char>(c)]) return true;
   return false;
 }
 

@@ -28,21 +28,63 @@ BucketText read_bucket(Run& run, const std::string& path) {
   return BucketText(read_bytes(*file, 0, static_cast<size_t>(length), BucketText::kRoomToGrow));
 }
 
+// FNV-1a: a bucket name is a few bytes.
+uint32_t name_hash(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+constexpr size_t kFewestSlots = 64;
+
 }  // namespace
 
-BucketText& BucketCache::bucket(Run& run, const std::string& path) {
-  auto held = buckets_.find(path);
-  if (held == buckets_.end()) held = buckets_.emplace(path, Held{read_bucket(run, path)}).first;
-  return held->second.text;
+BucketCache::Held* BucketCache::find(std::string_view name) {
+  if (slots_.empty()) return nullptr;
+  const uint32_t hash = name_hash(name);
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = hash & mask; slots_[slot].index != kFree; slot = (slot + 1) & mask) {
+    if (slots_[slot].hash != hash) continue;
+    Held& held = *buckets_[slots_[slot].index];
+    if (held.name == name) return &held;
+  }
+  return nullptr;
 }
 
-void BucketCache::changed(Run& run, const std::string& path) {
-  Held& held = buckets_.at(path);
+void BucketCache::place(uint32_t hash, uint32_t index) {
+  const size_t mask = slots_.size() - 1;
+  size_t slot = hash & mask;
+  while (slots_[slot].index != kFree) slot = (slot + 1) & mask;
+  slots_[slot] = {hash, index};
+}
+
+BucketText& BucketCache::bucket(Run& run, std::string_view name) {
+  if (Held* held = find(name)) {
+    run.last_file_name = held->path;
+    return held->text;
+  }
+  std::string path = run.config.wp_dir + std::string(name);
+  run.last_file_name = path;
+  BucketText text = read_bucket(run, path);
+  buckets_.push_back(std::make_unique<Held>(Held{std::string(name), std::move(path), std::move(text)}));
+  const auto index = static_cast<uint32_t>(buckets_.size() - 1);
+  // At most half full, so that a look-up ends after a slot or two.
+  if (buckets_.size() * 2 > slots_.size()) {
+    slots_.assign(std::max<size_t>(kFewestSlots, slots_.size() * 2), Slot{0, kFree});
+    for (uint32_t i = 0; i < index; ++i) place(name_hash(buckets_[i]->name), i);
+  }
+  place(name_hash(name), index);
+  return buckets_.back()->text;
+}
+
+void BucketCache::changed(Run& run, std::string_view name) {
+  Held& held = *find(name);
   held.changed = true;
-  if (write_through_) write_bucket(run, path, held);
+  if (write_through_) write_bucket(run, held);
 }
 
-void BucketCache::add_notice(Run& run, const std::string& path, std::string_view record) {
+void BucketCache::add_notice(Run& run, std::string_view name, std::string_view record) {
+  const std::string& path = find(name)->path;
   if (write_through_) {
     append_size_notice(run, path, record);
     return;
@@ -69,26 +111,26 @@ void BucketCache::write_pending(Run& run) {
       }
     }
   };
-  std::vector<std::pair<const std::string, Held>*> changed;
-  for (auto& entry : buckets_)
-    if (entry.second.changed) changed.push_back(&entry);
-  std::sort(changed.begin(), changed.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  std::vector<Held*> changed;
+  for (const auto& held : buckets_)
+    if (held->changed) changed.push_back(held.get());
+  std::sort(changed.begin(), changed.end(), [](const Held* a, const Held* b) { return a->path < b->path; });
   // Every bucket goes to its temporary file before any is renamed over its
   // bucket: the file system takes the renames together at less cost.
-  std::vector<std::pair<const std::string, Held>*> written;
-  for (auto* entry : changed) {
-    attempt(entry->first, [&] {
-      run.last_file_name = entry->first;
-      write_temporary(run.disk, temporary_name_for(entry->first),
-                      [&](WriteFile& out) { out.write(entry->second.text.text()); });
-      written.push_back(entry);
+  std::vector<Held*> written;
+  for (Held* held : changed) {
+    attempt(held->path, [&] {
+      run.last_file_name = held->path;
+      write_temporary(run.disk, temporary_name_for(held->path),
+                      [&](WriteFile& out) { out.write(held->text.text()); });
+      written.push_back(held);
     });
   }
-  for (auto* entry : written) {
-    attempt(entry->first, [&] {
-      run.last_file_name = entry->first;
-      rename_temporary(run.disk, temporary_name_for(entry->first), entry->first);
-      entry->second.changed = false;
+  for (Held* held : written) {
+    attempt(held->path, [&] {
+      run.last_file_name = held->path;
+      rename_temporary(run.disk, temporary_name_for(held->path), held->path);
+      held->changed = false;
     });
   }
   if (!notices_.empty()) attempt(first_notice_path_, [&] { write_notices(run); });
@@ -100,9 +142,9 @@ void BucketCache::write_pending(Run& run) {
   std::rethrow_exception(first_failure);
 }
 
-void BucketCache::write_bucket(Run& run, const std::string& path, Held& held) {
-  run.last_file_name = path;
-  replace_file(run.disk, path, held.text.text());
+void BucketCache::write_bucket(Run& run, Held& held) {
+  run.last_file_name = held.path;
+  replace_file(run.disk, held.path, held.text.text());
   held.changed = false;
 }
 

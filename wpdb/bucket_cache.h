@@ -1,8 +1,10 @@
 #pragma once
 
-#include <unordered_map>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/run.h"
 #include "wpdb/bucket_text.h"
@@ -20,19 +22,21 @@ class BucketCache {
   /// is made, as a store request on its own does.
   explicit BucketCache(bool write_through) : write_through_(write_through) {}
 
-  /// The bucket at `path`, read from the run's disk when first asked for;
-  /// only its length is kept when it is over the run's size limit.
-  BucketText& bucket(Run& run, const std::string& path);
+  /// The bucket file `name` of the run's WP directory, whose path is the
+  /// WP directory text followed by `name`: read from the run's disk when
+  /// first asked for, only its length kept when it is over the run's size
+  /// limit. Names that path as the run's last file name first.
+  BucketText& bucket(Run& run, std::string_view name);
 
-  /// Notes that the bucket at `path` was changed; writing through, writes
-  /// it at once.
-  void changed(Run& run, const std::string& path);
+  /// Notes that the bucket `name`, asked for before, was changed; writing
+  /// through, writes it at once.
+  void changed(Run& run, std::string_view name);
 
-  /// Adds the size notice of `record`, refused for the bucket at `path`.
-  /// Held notices go to the report in batches, each written under the
-  /// bucket of its first notice as the last file name, as that notice on
-  /// its own would have left it.
-  void add_notice(Run& run, const std::string& path, std::string_view record);
+  /// Adds the size notice of `record`, refused for the bucket `name`, asked
+  /// for before. Held notices go to the report in batches, each written
+  /// under the bucket of its first notice as the last file name, as that
+  /// notice on its own would have left it.
+  void add_notice(Run& run, std::string_view name, std::string_view record);
 
   /// Writes every changed bucket, naming each as the last file name while
   /// it is written (all to their temporary files first, then each renamed
@@ -46,18 +50,32 @@ class BucketCache {
 
  private:
   struct Held {
+    std::string name;
+    std::string path;
     BucketText text;
     bool changed = false;
   };
 
+  /// The held bucket `name`, nullptr when there is none.
+  Held* find(std::string_view name);
+  /// Puts `index` in the first free slot from the one of `hash` on.
+  void place(uint32_t hash, uint32_t index);
   /// Each names its file as the last file name and leaves it so.
-  void write_bucket(Run& run, const std::string& path, Held& held);
+  void write_bucket(Run& run, Held& held);
   void write_notices(Run& run);
 
   const bool write_through_;
-  // By path: a run looks its bucket up for every record; they are written
-  // in the byte order of their paths.
-  std::unordered_map<std::string, Held> buckets_;
+  // In the order first asked for; they are written in the byte order of
+  // their paths. Each stays where it is as others come.
+  std::vector<std::unique_ptr<Held>> buckets_;
+  // A run looks its bucket up for every record: an open-addressed table of
+  // the buckets by the hash of their names.
+  struct Slot {
+    uint32_t hash;
+    uint32_t index;  // into buckets_; kFree where the slot is free
+  };
+  static constexpr uint32_t kFree = UINT32_MAX;
+  std::vector<Slot> slots_;
   std::string notices_;
   std::string first_notice_path_;  // the bucket of the first held notice
 };

@@ -43,6 +43,10 @@ std::string record_key(std::string_view record_text) {
 }
 
 std::string record_key(const RecordFields& fields) {
+  // The usual record: the call holds no space and the next field text
+  // starts with one.
+  if (!fields.home.empty() && fields.home.front() == ' ' && fields.call.find(' ') == std::string::npos)
+    return fields.call;
   std::string key;
   for (std::string_view part : parts_of(fields)) {
     size_t space = part.find(' ');

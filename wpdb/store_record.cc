@@ -58,14 +58,14 @@ std::string merged_record(const RecordFields& fields, std::string_view line) {
 }
 
 // Decides and makes the change for a bucket that is not over the limit.
-void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, const std::string& path,
+void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, std::string_view name,
                      const std::string& key, BucketText& bucket) {
   const bool keldor = run.program == Program::kKeldor;
   if (bucket_state(bucket.length(), run.config.size_limit) == BucketState::kEmpty) {
     const std::string text = record_text(request.fields);
     // The record covers the first bytes of what stood there (at most 4).
     bucket.replace(0, std::min(bucket.text().size(), text.size()), text);
-    cache.changed(run, path);
+    cache.changed(run, name);
     offer_to_queue(run, text, key, kQueueBreak);
     count_addition(run, key);
     return;
@@ -80,7 +80,7 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, 
     const std::string& old = bucket.text();
     const bool open_line = !old.empty() && old.back() != '\r' && old.back() != '\n';
     bucket.replace(old.size(), 0, open_line ? std::string(kLineBreak) + text : text);
-    cache.changed(run, path);
+    cache.changed(run, name);
     offer_to_queue(run, text, key, threshold);
     count_addition(run, key);
     return;
@@ -93,22 +93,22 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, 
 
   std::string rebuilt = merged_record(request.fields, line_text);
   bucket.replace(line.start, line.after - line.start, rebuilt);
-  cache.changed(run, path);
+  cache.changed(run, name);
   offer_to_queue(run, rebuilt, key, threshold);
   count_replacement(run, key);
 }
 
 // Store record on the buckets of `cache`. The record text is built only
 // where it is written: most requests of a long run change nothing.
-void store_through(Run& run, const StoreRequest& request, BucketCache& cache, const std::string& path,
+void store_through(Run& run, const StoreRequest& request, BucketCache& cache, std::string_view name,
                    const std::string& key) {
-  BucketText& bucket = cache.bucket(run, path);
+  BucketText& bucket = cache.bucket(run, name);
   if (bucket_state(bucket.length(), run.config.size_limit) == BucketState::kOverLimit) {
     bucket.forget_keys();  // never searched again
-    cache.add_notice(run, path, record_text(request.fields));
+    cache.add_notice(run, name, record_text(request.fields));
     return;
   }
-  store_in_bucket(run, request, cache, path, key, bucket);
+  store_in_bucket(run, request, cache, name, key, bucket);
   show_progress(run, key);
 }
 
@@ -118,15 +118,12 @@ void store_record(Run& run, const StoreRequest& request) {
   const std::string key = record_key(request.fields);
   const std::string name = bucket_name(run.config.file_type, key);
   if (refused_bucket_name(name)) return;  // no file can have this name
-  const std::string path = run.config.wp_dir + name;
-  run.last_file_name = path;
-
   if (run.buckets) {
-    store_through(run, request, *run.buckets, path, key);
+    store_through(run, request, *run.buckets, name, key);
     return;
   }
   BucketCache single(true);  // read now, written now
-  store_through(run, request, single, path, key);
+  store_through(run, request, single, name, key);
 }
 
 }  // namespace wp
