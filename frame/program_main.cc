@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/large_pages.h"
 #include "platform/real_disk.h"
 #include "platform/terminal_screen.h"
 
@@ -52,6 +53,7 @@ int program_main(Program program, int argc, char** argv, ProgramSteps& steps) {
     return 0;
   }
 
+  prefer_large_pages();
   RealDisk disk;
   SystemClock clock;
   std::unique_ptr<Screen> screen;
