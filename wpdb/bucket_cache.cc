@@ -28,8 +28,8 @@ BucketText read_bucket(Run& run, const std::string& path) {
   return BucketText(read_bytes(*file, 0, static_cast<size_t>(length), BucketText::kRoomToGrow));
 }
 
-// FNV-1a: a bucket name is a few bytes.
-uint32_t name_hash(std::string_view name) {
+// FNV-1a: bucket names and keys are a few bytes.
+uint32_t fnv_hash(std::string_view name) {
   uint32_t hash = 2166136261u;
   for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   return hash;
@@ -41,7 +41,7 @@ constexpr size_t kFewestSlots = 64;
 
 BucketCache::Held* BucketCache::find(std::string_view name) {
   if (slots_.empty()) return nullptr;
-  const uint32_t hash = name_hash(name);
+  const uint32_t hash = fnv_hash(name);
   const size_t mask = slots_.size() - 1;
   for (size_t slot = hash & mask; slots_[slot].index != kFree; slot = (slot + 1) & mask) {
     if (slots_[slot].hash != hash) continue;
@@ -71,16 +71,59 @@ BucketText& BucketCache::bucket(Run& run, std::string_view name) {
   // At most half full, so that a look-up ends after a slot or two.
   if (buckets_.size() * 2 > slots_.size()) {
     slots_.assign(std::max<size_t>(kFewestSlots, slots_.size() * 2), Slot{0, kFree});
-    for (uint32_t i = 0; i < index; ++i) place(name_hash(buckets_[i]->name), i);
+    for (uint32_t i = 0; i < index; ++i) place(fnv_hash(buckets_[i]->name), i);
   }
-  place(name_hash(name), index);
+  place(fnv_hash(name), index);
   return buckets_.back()->text;
 }
 
-void BucketCache::changed(Run& run, std::string_view name) {
+void BucketCache::changed(Run& run, std::string_view name, const std::string& key) {
   Held& held = *find(name);
   held.changed = true;
+  // The note of the key no longer holds.
+  if (!noted_.empty() && key.size() <= kNotedKeyLength) noted_slot(key, fnv_hash(key)).held = nullptr;
   if (write_through_) write_bucket(run, held);
+}
+
+BucketCache::Noted& BucketCache::noted_slot(std::string_view key, uint32_t hash) {
+  const size_t mask = noted_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    Noted& noted = noted_[slot];
+    if (noted.length == 0) return noted;
+    if (noted.hash == hash && std::string_view(noted.key, noted.length) == key) return noted;
+  }
+}
+
+void BucketCache::note_found(std::string_view name, const std::string& key, float stored_date) {
+  // Another key's change could only move or change the line of a key that
+  // runs into a line end or a space.
+  if (!key.starts_with("C~") || key.find_first_of(" \r\n") != std::string::npos) return;
+  if (key.size() > kNotedKeyLength) return;
+  // At most half full.
+  if ((noted_used_ + 1) * 2 > noted_.size()) {
+    std::vector<Noted> old(std::max<size_t>(kFewestSlots, noted_.size() * 2));
+    old.swap(noted_);
+    for (const Noted& noted : old)
+      if (noted.length != 0) noted_slot(std::string_view(noted.key, noted.length), noted.hash) = noted;
+  }
+  const uint32_t hash = fnv_hash(key);
+  Noted& noted = noted_slot(key, hash);
+  if (noted.length == 0) {
+    ++noted_used_;
+    noted.hash = hash;
+    noted.length = static_cast<uint8_t>(key.size());
+    key.copy(noted.key, key.size());
+  }
+  noted.held = find(name);
+  noted.stored_date = stored_date;
+}
+
+std::optional<BucketCache::FoundKey> BucketCache::found_before(Run& run, const std::string& key) {
+  if (noted_.empty() || key.size() > kNotedKeyLength) return std::nullopt;
+  const Noted& noted = noted_slot(key, fnv_hash(key));
+  if (noted.held == nullptr) return std::nullopt;
+  run.last_file_name = noted.held->path;
+  return FoundKey{&noted.held->text, noted.stored_date};
 }
 
 void BucketCache::add_notice(Run& run, std::string_view name, std::string_view record) {

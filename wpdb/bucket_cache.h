@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,27 @@ class BucketCache {
   /// limit. Names that path as the run's last file name first.
   BucketText& bucket(Run& run, std::string_view name);
 
-  /// Notes that the bucket `name`, asked for before, was changed; writing
-  /// through, writes it at once.
-  void changed(Run& run, std::string_view name);
+  /// Notes that the bucket `name`, asked for before, was changed for the
+  /// record of `key`; writing through, writes it at once.
+  void changed(Run& run, std::string_view name, const std::string& key);
+
+  /// A key found in a bucket, and the stored date of the line it starts.
+  struct FoundKey {
+    BucketText* bucket;
+    float stored_date;
+  };
+
+  /// Notes that `key` starts a line of the bucket `name`, asked for before,
+  /// whose stored date is `stored_date`, so that the run's next request for
+  /// that key is answered without a search. Only keys of the record format
+  /// ("C~", no space, no line end) are noted.
+  void note_found(std::string_view name, const std::string& key, float stored_date);
+
+  /// What was noted for `key`, unless a change for `key` came after. A
+  /// change for one key leaves the first line of every other key where and
+  /// as it was, so the note holds until then. Names the key's bucket as the
+  /// run's last file name.
+  std::optional<FoundKey> found_before(Run& run, const std::string& key);
 
   /// Adds the size notice of `record`, refused for the bucket `name`, asked
   /// for before. Held notices go to the report in batches, each written
@@ -76,6 +95,22 @@ class BucketCache {
   };
   static constexpr uint32_t kFree = UINT32_MAX;
   std::vector<Slot> slots_;
+  // The keys noted as found, in an open-addressed table of their own: a
+  // run looks one up for every request. A key longer than kNotedKeyLength
+  // is not noted. A dropped note keeps its slot and its key, so that the
+  // keys after it are still found; the key is soon noted again.
+  static constexpr size_t kNotedKeyLength = 14;
+  struct Noted {
+    uint32_t hash = 0;
+    float stored_date = 0;
+    Held* held = nullptr;  // nullptr: no note for the key
+    uint8_t length = 0;    // of the key; 0 in a free slot
+    char key[kNotedKeyLength + 1];
+  };
+  /// The slot of `key`, or the free slot where it would go.
+  Noted& noted_slot(std::string_view key, uint32_t hash);
+  std::vector<Noted> noted_;
+  size_t noted_used_ = 0;  // slots that hold a key
   std::string notices_;
   std::string first_notice_path_;  // the bucket of the first held notice
 };

@@ -84,7 +84,16 @@ std::vector<StoreRequest> mixed_requests() {
       request("N0CALL", "940105", "Joan"),  request("N0CAAW", ""),        request("K5NEW", "940101"),
       request("N0CB2A", "940101"),          request("N0CC2A", "940101"),  request("N0CA2A", "940101"),
       request("N0CD2A", "940101"),          request("N0CE2A", "940101"),
+      // A call found and left alone, its line then moved by a longer record
+      // before it, then replaced, then found again; its bucket then grows
+      // over the limit, and the call gets the notice.
+      request("K1ALL", "930101"),           request("W1ALL", "940104", "Bobby"),
+      request("K1ALL", "930102"),           request("K1ALL", "930102"),
+      request("N0AMLL", "940101", "Longname"), request("K1ALL", "930102"),
   };
+  StoreRequest partial = request("W1ALL", "");
+  partial.partial = true;
+  requests.push_back(partial);
   for (int i = 0; i < 700; ++i) requests.push_back(request("K" + std::to_string(i) + "XYZ", "940101"));
   return requests;
 }

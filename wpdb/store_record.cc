@@ -39,11 +39,17 @@ void show_progress(Run& run, std::string_view key) {
   show_status_progress(run);
 }
 
-// True when the record dated `date_field` is to replace the stored `line`.
-bool newer_than_stored(std::string_view date_field, std::string_view line) {
+// True when the record dated `date_field` is to replace a stored one of
+// date `stored`.
+bool newer_than_stored(std::string_view date_field, float stored) {
   float new_date = date_value(date_field);
   if (new_date == 0) return false;  // a record without date never replaces one
-  return century_date(stored_date(line)) < century_date(new_date);
+  return century_date(stored) < century_date(new_date);
+}
+
+// True when `request` replaces the found record of date `stored`.
+bool replaces(Run& run, const StoreRequest& request, float stored) {
+  return !request.partial && !run.switches.add_only && newer_than_stored(request.fields.date, stored);
 }
 
 // The record rebuilt for a replacement: name, zip code and location come
@@ -65,7 +71,7 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, 
     const std::string text = record_text(request.fields);
     // The record covers the first bytes of what stood there (at most 4).
     bucket.replace(0, std::min(bucket.text().size(), text.size()), text);
-    cache.changed(run, name);
+    cache.changed(run, name, key);
     offer_to_queue(run, text, key, kQueueBreak);
     count_addition(run, key);
     return;
@@ -80,20 +86,23 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, 
     const std::string& old = bucket.text();
     const bool open_line = !old.empty() && old.back() != '\r' && old.back() != '\n';
     bucket.replace(old.size(), 0, open_line ? std::string(kLineBreak) + text : text);
-    cache.changed(run, name);
+    cache.changed(run, name, key);
     offer_to_queue(run, text, key, threshold);
     count_addition(run, key);
     return;
   }
 
-  if (request.partial || run.switches.add_only) return;
   StoredLine line = stored_line_at(bucket.text(), found);
   std::string_view line_text = std::string_view(bucket.text()).substr(line.start, line.end - line.start);
-  if (!newer_than_stored(request.fields.date, line_text)) return;
+  const float stored = stored_date(line_text);
+  if (!replaces(run, request, stored)) {
+    cache.note_found(name, key, stored);
+    return;
+  }
 
   std::string rebuilt = merged_record(request.fields, line_text);
   bucket.replace(line.start, line.after - line.start, rebuilt);
-  cache.changed(run, name);
+  cache.changed(run, name, key);
   offer_to_queue(run, rebuilt, key, threshold);
   count_replacement(run, key);
 }
@@ -112,10 +121,22 @@ void store_through(Run& run, const StoreRequest& request, BucketCache& cache, st
   show_progress(run, key);
 }
 
+// True when what the run noted of the key's stored record shows that the
+// request changes nothing: a long run asks for the same calls again and again.
+bool answered_before(Run& run, const StoreRequest& request, BucketCache& cache, const std::string& key) {
+  const std::optional<BucketCache::FoundKey> found = cache.found_before(run, key);
+  if (!found || bucket_state(found->bucket->length(), run.config.size_limit) != BucketState::kUsable ||
+      replaces(run, request, found->stored_date))
+    return false;
+  show_progress(run, key);
+  return true;
+}
+
 }  // namespace
 
 void store_record(Run& run, const StoreRequest& request) {
   const std::string key = record_key(request.fields);
+  if (run.buckets && answered_before(run, request, *run.buckets, key)) return;
   const std::string name = bucket_name(run.config.file_type, key);
   if (refused_bucket_name(name)) return;  // no file can have this name
   if (run.buckets) {
