@@ -333,6 +333,25 @@ class RealDisk::Listings {
     return it->second;
   }
 
+  /// The entry of `directory` that `component` names, exactly when there is
+  /// one, else the first equal to it ignoring case, else `component` itself:
+  /// what resolving it finds, when a kept listing of the directory is current
+  /// and trusted. Nothing otherwise; this reads no directory.
+  std::optional<std::string> resolve_in_kept(const std::string& directory, std::string_view component) {
+    struct stat st;
+    if (::stat(directory_name(directory), &st) != 0) return std::nullopt;
+    auto kept = listings_.find({st.st_dev, st.st_ino});
+    if (kept == listings_.end() || !kept->second.trusted || !same_time(kept->second.modified, st.st_mtim))
+      return std::nullopt;
+    const auto& names = kept->second.names;
+    std::string lowered = ascii_lower(component);
+    std::string exact(component);
+    if (names.contains({lowered, exact})) return exact;
+    auto it = names.lower_bound({lowered, std::string()});
+    if (it != names.end() && it->first == lowered) return it->second;
+    return exact;
+  }
+
   /// Notes that this disk made an entry `path` (on this machine) or took it away.
   void added(const std::string& path) { change(directory_of(path), {}, name_of(path)); }
   void removed(const std::string& path) { change(directory_of(path), name_of(path), {}); }
@@ -430,6 +449,17 @@ RealDisk::~RealDisk() = default;
 size_t RealDisk::directory_reads() const { return listings_->reads(); }
 
 std::string RealDisk::resolve(std::string_view name) {
+  // In a directory whose listing is kept and current, the listing tells
+  // what the last component names: one look at the directory instead of a
+  // search for a name that a new file often does not have yet.
+  if (std::optional<std::string> written = written_path(name)) {
+    const size_t slash = written->rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string() : written->substr(0, slash + 1);
+    const std::string_view component = std::string_view(*written).substr(directory.size());
+    if (!component.empty() && component != "." && component != "..")
+      if (std::optional<std::string> entry = listings_->resolve_in_kept(directory, component))
+        return directory + *entry;
+  }
   return resolve_with(name, [this](const std::string& directory, std::string_view component) {
     return listings_->find(directory, component);
   });

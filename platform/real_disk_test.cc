@@ -119,6 +119,31 @@ TEST_F(InHostDir, KeptListingsFollowTheDisksOwnChangesAndOthers) {
   EXPECT_EQ(host_.files("wp"), std::vector<std::string>{"2b.wp"});
 }
 
+TEST_F(InHostDir, AKeptListingNamesTheEntryAsAFreshSearchWould) {
+  RealDisk disk;
+  host_.write("wp/Ab", "");
+  host_.write("wp/aB", "");
+  std::filesystem::last_write_time(host_.file("wp"), std::filesystem::file_time_type::clock::now() -
+                                                         std::chrono::hours(1));
+  EXPECT_FALSE(disk.exists("wp\\MISSING"));  // the listing is read and kept
+  ASSERT_EQ(disk.directory_reads(), 1u);
+  auto put = [&](const char* name, const char* text) {
+    auto out = disk.open_write(name, WriteMode::kCreate);
+    out->write(text);
+    out->close();
+  };
+  put("wp\\aB", "exact");   // the exact name first
+  put("wp\\AB", "first");   // then the first in byte order
+  put("wp\\new", "new");    // a new name as given
+  EXPECT_EQ(host_.read("wp/aB"), "exact");
+  EXPECT_EQ(host_.read("wp/Ab"), "first");
+  EXPECT_EQ(host_.read("wp/new"), "new");
+  disk.rename("wp\\NEW", "wp\\ab");
+  EXPECT_EQ(host_.read("wp/Ab"), "new");
+  EXPECT_EQ(host_.files("wp"), (std::vector<std::string>{"Ab", "aB"}));
+  EXPECT_EQ(disk.directory_reads(), 1u);
+}
+
 TEST_F(InHostDir, ADirectoryThisDiskKeepsChangingIsNotReadForEveryName) {
   // Changed by another program a moment ago, as a copy just made is: the
   // first listing cannot be trusted. Every replacement below makes a new
