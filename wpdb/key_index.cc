@@ -59,11 +59,11 @@ void KeyIndex::add_line_starts(std::string_view text, size_t from, size_t throug
 }
 
 void KeyIndex::add(uint32_t hash, uint32_t at) {
-  // Removed entries keep their slots until the next rehash.
-  if ((positions_.size() + 1) * 4 > slots_.size() * 3) rehash(live_ + 1);
-  const size_t mask = slots_.size() - 1;
+  // Removed entries keep their slots until the next rehash, which leaves
+  // room for as many entries again.
+  if ((positions_.size() + 1) * 4 > slots_.size() * 3) rehash(2 * live_ + 1);
   size_t slot = home_slot(hash);
-  while (slots_[slot].entry != kFree) slot = (slot + 1) & mask;
+  while (slots_[slot].entry != kFree) slot = next_slot(slot);
   slots_[slot] = {hash, static_cast<uint32_t>(positions_.size())};
   positions_.push_back(at);
   ++live_;
@@ -71,14 +71,12 @@ void KeyIndex::add(uint32_t hash, uint32_t at) {
 }
 
 void KeyIndex::rehash(size_t entries) {
-  size_t count = kFewestSlots;
-  while (count * 2 < entries * 3) count *= 2;  // at most 2/3 full
+  const size_t count = std::max(kFewestSlots, entries + entries / 2);  // 2/3 full with `entries`
   std::vector<Slot> old_slots(count, Slot{0, kFree});
   old_slots.swap(slots_);
   std::vector<uint32_t> old_positions;
   old_positions.swap(positions_);
   positions_.reserve(entries);
-  shift_ = 32 - static_cast<unsigned>(__builtin_ctzll(count));
   live_ = 0;
   last_at_ = 0;
   for (const Slot& slot : old_slots)
@@ -106,9 +104,8 @@ size_t KeyIndex::find(std::string_view text, std::string_view key) const {
   }
   if (slots_.empty()) return std::string_view::npos;
   const uint32_t hash = hash_of(key);
-  const size_t mask = slots_.size() - 1;
   size_t first = std::string_view::npos;
-  for (size_t slot = home_slot(hash); slots_[slot].entry != kFree; slot = (slot + 1) & mask) {
+  for (size_t slot = home_slot(hash); slots_[slot].entry != kFree; slot = next_slot(slot)) {
     if (slots_[slot].hash != hash) continue;
     const uint32_t at = positions_[slots_[slot].entry];
     if (at != kRemoved && at < first && key_stands_at(text, key, at)) first = at;
@@ -144,7 +141,6 @@ void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t
 void KeyIndex::clear() {
   std::vector<Slot>().swap(slots_);
   std::vector<uint32_t>().swap(positions_);
-  shift_ = 32;
   live_ = 0;
   last_at_ = 0;
 }

@@ -55,11 +55,15 @@ class KeyIndex {
   void add(uint32_t hash, uint32_t at);
   /// Makes room for `entries` entries and drops the removed ones.
   void rehash(size_t entries);
-  size_t home_slot(uint32_t hash) const { return (hash * 0x9E3779B1u) >> shift_; }
+  /// The slot where the probe for `hash` starts: the scrambled hash scaled
+  /// to the slot count, which need not be a power of two.
+  size_t home_slot(uint32_t hash) const {
+    return static_cast<size_t>((uint64_t{hash * 0x9E3779B1u} * slots_.size()) >> 32);
+  }
+  size_t next_slot(size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
 
-  std::vector<Slot> slots_;           // a power of two of them, or none
+  std::vector<Slot> slots_;           // at most 2/3 of them taken, or none
   std::vector<uint32_t> positions_;   // by entry; kRemoved once removed
-  unsigned shift_ = 32;               // 32 - log2 of the slot count
   size_t live_ = 0;                   // entries not removed
   uint32_t last_at_ = 0;              // the greatest position of an entry, 0 when none
 };
