@@ -37,18 +37,30 @@ uint32_t fnv_hash(std::string_view name) {
 
 constexpr size_t kFewestSlots = 64;
 
+// A key "C~" and a call of 1 to 7 bytes, packed: the call's bytes and, in
+// the top byte, their count; nothing for any other key.
+std::optional<uint64_t> packed_key(std::string_view key) {
+  if (!key.starts_with("C~") || key.size() < 3 || key.size() > 9) return std::nullopt;
+  const size_t count = key.size() - 2;
+  uint64_t packed = uint64_t{count} << 56;
+  for (size_t i = 0; i < count; ++i) packed |= uint64_t{static_cast<unsigned char>(key[2 + i])} << (8 * i);
+  return packed;
+}
+
 }  // namespace
 
-BucketCache::Held* BucketCache::find(std::string_view name) {
-  if (slots_.empty()) return nullptr;
+uint32_t BucketCache::index_of(std::string_view name) const {
+  if (slots_.empty()) return kFree;
   const uint32_t hash = fnv_hash(name);
   const size_t mask = slots_.size() - 1;
-  for (size_t slot = hash & mask; slots_[slot].index != kFree; slot = (slot + 1) & mask) {
-    if (slots_[slot].hash != hash) continue;
-    Held& held = *buckets_[slots_[slot].index];
-    if (held.name == name) return &held;
-  }
-  return nullptr;
+  for (size_t slot = hash & mask; slots_[slot].index != kFree; slot = (slot + 1) & mask)
+    if (slots_[slot].hash == hash && buckets_[slots_[slot].index]->name == name) return slots_[slot].index;
+  return kFree;
+}
+
+BucketCache::Held* BucketCache::find(std::string_view name) {
+  const uint32_t index = index_of(name);
+  return index == kFree ? nullptr : buckets_[index].get();
 }
 
 void BucketCache::place(uint32_t hash, uint32_t index) {
@@ -81,49 +93,48 @@ void BucketCache::changed(Run& run, std::string_view name, const std::string& ke
   Held& held = *find(name);
   held.changed = true;
   // The note of the key no longer holds.
-  if (!noted_.empty() && key.size() <= kNotedKeyLength) noted_slot(key, fnv_hash(key)).held = nullptr;
+  if (const std::optional<uint64_t> packed = packed_key(key); packed && !noted_.empty())
+    if (Noted& noted = noted_slot(*packed); noted.key != 0) noted.bucket = kNoNote;
   if (write_through_) write_bucket(run, held);
 }
 
-BucketCache::Noted& BucketCache::noted_slot(std::string_view key, uint32_t hash) {
+BucketCache::Noted& BucketCache::noted_slot(uint64_t key) {
   const size_t mask = noted_.size() - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+  for (size_t slot = (key * 0x9E3779B97F4A7C15u) >> 40 & mask;; slot = (slot + 1) & mask) {
     Noted& noted = noted_[slot];
-    if (noted.length == 0) return noted;
-    if (noted.hash == hash && std::string_view(noted.key, noted.length) == key) return noted;
+    if (noted.key == 0 || noted.key == key) return noted;
   }
 }
 
 void BucketCache::note_found(std::string_view name, const std::string& key, float stored_date) {
   // Another key's change could only move or change the line of a key that
   // runs into a line end or a space.
-  if (!key.starts_with("C~") || key.find_first_of(" \r\n") != std::string::npos) return;
-  if (key.size() > kNotedKeyLength) return;
+  const std::optional<uint64_t> packed = packed_key(key);
+  if (!packed || key.find_first_of(" \r\n") != std::string::npos) return;
   // At most half full.
   if ((noted_used_ + 1) * 2 > noted_.size()) {
     std::vector<Noted> old(std::max<size_t>(kFewestSlots, noted_.size() * 2));
     old.swap(noted_);
     for (const Noted& noted : old)
-      if (noted.length != 0) noted_slot(std::string_view(noted.key, noted.length), noted.hash) = noted;
+      if (noted.key != 0) noted_slot(noted.key) = noted;
   }
-  const uint32_t hash = fnv_hash(key);
-  Noted& noted = noted_slot(key, hash);
-  if (noted.length == 0) {
+  Noted& noted = noted_slot(*packed);
+  if (noted.key == 0) {
     ++noted_used_;
-    noted.hash = hash;
-    noted.length = static_cast<uint8_t>(key.size());
-    key.copy(noted.key, key.size());
+    noted.key = *packed;
   }
-  noted.held = find(name);
+  noted.bucket = index_of(name);
   noted.stored_date = stored_date;
 }
 
 std::optional<BucketCache::FoundKey> BucketCache::found_before(Run& run, const std::string& key) {
-  if (noted_.empty() || key.size() > kNotedKeyLength) return std::nullopt;
-  const Noted& noted = noted_slot(key, fnv_hash(key));
-  if (noted.held == nullptr) return std::nullopt;
-  run.last_file_name = noted.held->path;
-  return FoundKey{&noted.held->text, noted.stored_date};
+  const std::optional<uint64_t> packed = packed_key(key);
+  if (noted_.empty() || !packed) return std::nullopt;
+  const Noted& noted = noted_slot(*packed);
+  if (noted.key == 0 || noted.bucket == kNoNote) return std::nullopt;
+  Held& held = *buckets_[noted.bucket];
+  run.last_file_name = held.path;
+  return FoundKey{&held.text, noted.stored_date};
 }
 
 void BucketCache::add_notice(Run& run, std::string_view name, std::string_view record) {

@@ -77,6 +77,8 @@ class BucketCache {
 
   /// The held bucket `name`, nullptr when there is none.
   Held* find(std::string_view name);
+  /// Its index in buckets_, kFree when there is none.
+  uint32_t index_of(std::string_view name) const;
   /// Puts `index` in the first free slot from the one of `hash` on.
   void place(uint32_t hash, uint32_t index);
   /// Each names its file as the last file name and leaves it so.
@@ -96,19 +98,19 @@ class BucketCache {
   static constexpr uint32_t kFree = UINT32_MAX;
   std::vector<Slot> slots_;
   // The keys noted as found, in an open-addressed table of their own: a
-  // run looks one up for every request. A key longer than kNotedKeyLength
-  // is not noted. A dropped note keeps its slot and its key, so that the
-  // keys after it are still found; the key is soon noted again.
-  static constexpr size_t kNotedKeyLength = 14;
+  // run looks one up for every request. A key is kept packed in 64 bits,
+  // its call's bytes and their count; a key whose call is longer than
+  // kNotedCallLength is not noted. A dropped note keeps its slot and its key,
+  // so that the keys after it are still found; the key is soon noted again.
+  static constexpr size_t kNotedCallLength = 7;
+  static constexpr uint32_t kNoNote = UINT32_MAX;
   struct Noted {
-    uint32_t hash = 0;
+    uint64_t key = 0;  // 0 in a free slot
+    uint32_t bucket = kNoNote;  // index into buckets_
     float stored_date = 0;
-    Held* held = nullptr;  // nullptr: no note for the key
-    uint8_t length = 0;    // of the key; 0 in a free slot
-    char key[kNotedKeyLength + 1];
   };
-  /// The slot of `key`, or the free slot where it would go.
-  Noted& noted_slot(std::string_view key, uint32_t hash);
+  /// The slot of the packed `key`, or the free slot where it would go.
+  Noted& noted_slot(uint64_t key);
   std::vector<Noted> noted_;
   size_t noted_used_ = 0;  // slots that hold a key
   std::string notices_;
