@@ -12,7 +12,7 @@ namespace wp {
 class ReadFile {
  public:
   virtual ~ReadFile() = default;
-  /// Length of the file in bytes.
+  /// Length of the file in bytes when it was opened.
   virtual uint64_t size() = 0;
   /// Reads up to `count` bytes at `offset` into `buffer`; returns how many
   /// were read (fewer only at the end of the file).

@@ -222,14 +222,11 @@ namespace {
 
 class PosixReadFile : public ReadFile {
  public:
-  explicit PosixReadFile(int fd) : fd_(fd) {}
+  /// `size` is the file's length as the open found it.
+  PosixReadFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
   ~PosixReadFile() override { ::close(fd_); }
 
-  uint64_t size() override {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) throw RunError(error_number_for_errno(errno, true));
-    return static_cast<uint64_t>(st.st_size);
-  }
+  uint64_t size() override { return size_; }
 
   size_t read_at(uint64_t offset, char* buffer, size_t count) override {
     size_t done = 0;
@@ -247,6 +244,7 @@ class PosixReadFile : public ReadFile {
 
  private:
   int fd_;
+  uint64_t size_;
 };
 
 class PosixWriteFile : public WriteFile {
@@ -322,6 +320,16 @@ class PosixWriteFile : public WriteFile {
 // inode, with the modification time the directory had when it was read.
 class RealDisk::Listings {
  public:
+  struct Listing {
+    timespec modified{};
+    // False when the directory changed so shortly before it was read that a
+    // change in the same tick of the file system's clock would not show.
+    bool trusted = false;
+    // True when `modified` is the time of this disk's own last change.
+    bool own_change_last = false;
+    std::set<std::pair<std::string, std::string>> names;  // lower-cased name, name
+  };
+
   /// What find_ignoring_case gives, from the kept listing while it is current.
   std::optional<std::string> find(const std::string& directory, std::string_view component) {
     Listing* listing = current(directory);
@@ -333,22 +341,26 @@ class RealDisk::Listings {
     return it->second;
   }
 
-  /// The entry of `directory` that `component` names, exactly when there is
-  /// one, else the first equal to it ignoring case, else `component` itself:
-  /// what resolving it finds, when a kept listing of the directory is current
-  /// and trusted. Nothing otherwise; this reads no directory.
-  std::optional<std::string> resolve_in_kept(const std::string& directory, std::string_view component) {
+  /// The kept listing of `directory` when it is current and trusted;
+  /// nullptr otherwise. This reads no directory.
+  const Listing* kept_current(const std::string& directory) {
     struct stat st;
-    if (::stat(directory_name(directory), &st) != 0) return std::nullopt;
+    if (::stat(directory_name(directory), &st) != 0) return nullptr;
     auto kept = listings_.find({st.st_dev, st.st_ino});
     if (kept == listings_.end() || !kept->second.trusted || !same_time(kept->second.modified, st.st_mtim))
-      return std::nullopt;
-    const auto& names = kept->second.names;
+      return nullptr;
+    return &kept->second;
+  }
+
+  /// The entry of the listing's directory that `component` names, exactly
+  /// when there is one, else the first equal to it ignoring case, else
+  /// `component` itself: what resolving it finds.
+  static std::string entry_in(const Listing& listing, std::string_view component) {
     std::string lowered = ascii_lower(component);
     std::string exact(component);
-    if (names.contains({lowered, exact})) return exact;
-    auto it = names.lower_bound({lowered, std::string()});
-    if (it != names.end() && it->first == lowered) return it->second;
+    if (listing.names.contains({lowered, exact})) return exact;
+    auto it = listing.names.lower_bound({lowered, std::string()});
+    if (it != listing.names.end() && it->first == lowered) return it->second;
     return exact;
   }
 
@@ -371,15 +383,6 @@ class RealDisk::Listings {
   }
 
  private:
-  struct Listing {
-    timespec modified{};
-    // False when the directory changed so shortly before it was read that a
-    // change in the same tick of the file system's clock would not show.
-    bool trusted = false;
-    // True when `modified` is the time of this disk's own last change.
-    bool own_change_last = false;
-    std::set<std::pair<std::string, std::string>> names;  // lower-cased name, name
-  };
   using Key = std::pair<dev_t, ino_t>;
 
   static bool same_time(const timespec& a, const timespec& b) {
@@ -448,18 +451,34 @@ RealDisk::~RealDisk() = default;
 
 size_t RealDisk::directory_reads() const { return listings_->reads(); }
 
+namespace {
+
+// A name as written, split into its directory ("" or ending in '/') and its
+// last component, when that component can be looked up in a listing.
+struct WrittenParts {
+  std::string directory;
+  std::string component;
+};
+std::optional<WrittenParts> written_parts(std::string_view name) {
+  std::optional<std::string> written = written_path(name);
+  if (!written) return std::nullopt;
+  const size_t slash = written->rfind('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::string component = written->substr(start);
+  if (component.empty() || component == "." || component == "..") return std::nullopt;
+  written->resize(start);
+  return WrittenParts{std::move(*written), std::move(component)};
+}
+
+}  // namespace
+
 std::string RealDisk::resolve(std::string_view name) {
   // In a directory whose listing is kept and current, the listing tells
   // what the last component names: one look at the directory instead of a
   // search for a name that a new file often does not have yet.
-  if (std::optional<std::string> written = written_path(name)) {
-    const size_t slash = written->rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string() : written->substr(0, slash + 1);
-    const std::string_view component = std::string_view(*written).substr(directory.size());
-    if (!component.empty() && component != "." && component != "..")
-      if (std::optional<std::string> entry = listings_->resolve_in_kept(directory, component))
-        return directory + *entry;
-  }
+  if (std::optional<WrittenParts> parts = written_parts(name))
+    if (const Listings::Listing* listing = listings_->kept_current(parts->directory))
+      return parts->directory + Listings::entry_in(*listing, parts->component);
   return resolve_with(name, [this](const std::string& directory, std::string_view component) {
     return listings_->find(directory, component);
   });
@@ -485,11 +504,16 @@ std::unique_ptr<ReadFile> RealDisk::open_read(std::string_view name) {
     if (fd < 0) fail_on_path(errno, path);
   }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw RunError(error_number_for_errno(error, true));
+  }
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     throw RunError(err::kPathFileAccessError);
   }
-  return std::make_unique<PosixReadFile>(fd);
+  return std::make_unique<PosixReadFile>(fd, static_cast<uint64_t>(st.st_size));
 }
 
 std::unique_ptr<WriteFile> RealDisk::open_write(std::string_view name, WriteMode mode) {
@@ -516,8 +540,21 @@ void RealDisk::remove(std::string_view name) {
 
 void RealDisk::rename(std::string_view from, std::string_view to) {
   if (from.empty() || to.empty()) throw RunError(err::kBadFileName);
-  std::string source = resolve(from);
-  std::string target = resolve(to);
+  std::string source;
+  std::string target;
+  // Two names of one directory with a kept listing: one look at it serves both.
+  std::optional<WrittenParts> source_parts = written_parts(from);
+  std::optional<WrittenParts> target_parts = written_parts(to);
+  const Listings::Listing* listing = nullptr;
+  if (source_parts && target_parts && source_parts->directory == target_parts->directory)
+    listing = listings_->kept_current(source_parts->directory);
+  if (listing != nullptr) {
+    source = source_parts->directory + Listings::entry_in(*listing, source_parts->component);
+    target = target_parts->directory + Listings::entry_in(*listing, target_parts->component);
+  } else {
+    source = resolve(from);
+    target = resolve(to);
+  }
   if (::rename(source.c_str(), target.c_str()) != 0) fail_on_path(errno, source);
   listings_->renamed(source, target);
 }

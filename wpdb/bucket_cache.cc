@@ -8,6 +8,7 @@
 
 #include "frame/report.h"
 #include "platform/file_ops.h"
+#include "platform/run_error.h"
 #include "wpdb/bucket.h"
 
 namespace wp {
@@ -20,8 +21,18 @@ constexpr size_t kNoticesHeld = 1 << 16;
 
 // The bucket as it stands on disk; a missing bucket is an empty one.
 BucketText read_bucket(Run& run, const std::string& path) {
-  if (!run.disk.exists(path)) return BucketText();
-  std::unique_ptr<ReadFile> file = run.disk.open_read(path);
+  std::unique_ptr<ReadFile> file;
+  try {
+    file = run.disk.open_read(path);  // most buckets are there: one call
+  } catch (const RunError& error) {
+    // No file of that name (nothing there, or a directory) is an empty
+    // bucket; any other failure stops the run.
+    const int number = error.number();
+    const bool not_a_file = number == err::kFileNotFound || number == err::kPathNotFound ||
+                            number == err::kPathFileAccessError;
+    if (not_a_file && !run.disk.exists(path)) return BucketText();
+    throw;
+  }
   uint64_t length = file->size();
   if (bucket_state(length, run.config.size_limit) == BucketState::kOverLimit)
     return BucketText::length_only(length);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,6 +84,22 @@ TEST(FieldsOf, SplitsRecordTexts) {
   EXPECT_EQ(f.zip, " Z~94000");
   EXPECT_EQ(f.location, " L~Anytown CA");
   EXPECT_EQ(record_text(fields_of("C~N0CALL Q~N0BBS Z~1")), "C~N0CALL Q~N0BBS Z~1\r\n");
+}
+
+TEST(StoreRecord, ADirectoryInPlaceOfABucketIsNoBucketAndStaysAsItIs) {
+  Store s;
+  std::filesystem::create_directory(s.dir.file("0L.WP"));
+  s.dir.write("0L.WP/keep", "x");
+  int error = 0;
+  try {
+    s.store("C~N0CALL Q~N0BBS O~930601");
+  } catch (const RunError& e) {
+    error = e.number();
+  }
+  EXPECT_NE(error, 0);  // the record cannot be written over a directory
+  EXPECT_EQ(s.dir.read("0L.WP/keep"), "x");
+  EXPECT_TRUE(std::filesystem::is_directory(s.dir.file("0L.WP")));
+  EXPECT_EQ(s.dir.files(), std::vector<std::string>{});  // no temporary file is left
 }
 
 TEST(StoreRecord, FirstRecordCreatesTheBucket) {
