@@ -1,5 +1,7 @@
 #include "hdrupdate/mirtas_steps.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "frame/progress.h"
@@ -26,7 +28,12 @@ constexpr float kHighestIgnoredNumber = 500;
 // "1234 S": the message number's digits and `mark`, the file type mark
 // without its trailing space.
 void show_message_progress(Run& run, uint16_t number, std::string_view mark) {
-  print_progress(run, std::to_string(number).append(mark));
+  // Built in place: this runs for every message of a scan.
+  char text[16];
+  char* end = std::to_chars(text, text + 5, number).ptr;
+  const size_t length = std::min(mark.size(), sizeof text - static_cast<size_t>(end - text));
+  end = std::copy_n(mark.data(), length, end);
+  print_progress(run, std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 }  // namespace
