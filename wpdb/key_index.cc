@@ -122,18 +122,22 @@ void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t
   const size_t old_end = at + removed;
   // A record added at the end, the usual change, leaves every entry alone.
   if (live_ > 0 && last_at_ >= from) {
-    last_at_ = 0;
+    // The greatest entry moves with the others after the change, unless the
+    // change took it: then it is the greatest of those before.
+    const bool last_moves = last_at_ > old_end;
+    uint32_t greatest_before = 0;
     for (uint32_t& position : positions_) {
-      if (position == kRemoved) continue;
-      if (position >= from && position <= old_end) {
+      if (position > old_end) {
+        // Every entry after the change moves alike; its hash stays.
+        if (position != kRemoved) position = static_cast<uint32_t>(position - removed + inserted);
+      } else if (position >= from) {
         position = kRemoved;
         --live_;
-        continue;
+      } else {
+        greatest_before = std::max(greatest_before, position);
       }
-      // Every entry after the change moves alike; its hash stays.
-      if (position > old_end) position = static_cast<uint32_t>(position - removed + inserted);
-      last_at_ = std::max(last_at_, position);
     }
+    last_at_ = last_moves ? static_cast<uint32_t>(last_at_ - removed + inserted) : greatest_before;
   }
   add_line_starts(text, from, at + inserted, [&](size_t from) { return find_line_end(text, from); });
 }
