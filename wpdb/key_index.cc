@@ -58,7 +58,7 @@ void KeyIndex::add_line_starts(std::string_view text, size_t from, size_t throug
   }
 }
 
-void KeyIndex::add(uint32_t hash, uint32_t at) {
+inline void KeyIndex::add(uint32_t hash, uint32_t at) {
   // Removed entries keep their slots until the next rehash, which leaves
   // room for as many entries again.
   if ((positions_.size() + 1) * 4 > slots_.size() * 3) rehash(2 * live_ + 1);

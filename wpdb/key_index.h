@@ -52,7 +52,7 @@ class KeyIndex {
   /// `line_end(at)` gives the first CR or LF at or after `at`.
   template <typename LineEnd>
   void add_line_starts(std::string_view text, size_t from, size_t through, LineEnd line_end);
-  void add(uint32_t hash, uint32_t at);
+  [[gnu::always_inline]] inline void add(uint32_t hash, uint32_t at);
   /// Makes room for `entries` entries and drops the removed ones.
   void rehash(size_t entries);
   /// The slot where the probe for `hash` starts: the scrambled hash scaled
