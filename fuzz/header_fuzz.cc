@@ -109,5 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(f.home == " Q~" + std::string(record.bbs) + dot + std::string(record.route));
     FUZZ_CHECK(f.date == " O~" + date_text(record.date_count));
   }
+  // The probe decides the store as the record does.
+  StoreRequest probe;
+  probe_header(record, probe);
+  FUZZ_CHECK(record_key(probe.fields) == record_key(f));
+  FUZZ_CHECK(probe.fields.date == f.date && probe.partial == request.partial);
   return 0;
 }

@@ -55,31 +55,41 @@ bool has_control_byte(std::string_view text) {
   return false;
 }
 
+// The call sign and date fields and the partial mark of the record a
+// header teaches, assigned into the texts `request` holds.
+void put_call_and_date(const MessageRecord& record, bool with_route, StoreRequest& request) {
+  RecordFields& fields = request.fields;
+  fields.call.assign("C~").append(record.call);
+  trim_suffix(fields.call);
+  if (with_route) {
+    char date[6];
+    put_date_text(record.date_count, date);
+    fields.date.assign(" O~").append(date, sizeof date);
+  } else {
+    fields.date.clear();
+  }
+  request.partial = !with_route;
+}
+
 // Fills `request` with the record a header that passed the sysop test
 // teaches; false for a call sign without a digit and for a header whose
 // call, home BBS or route holds a control byte. The texts are assigned into
 // the ones `request` already holds, as this runs for every message of a long
 // scan.
-bool build_request(const MessageRecord& record, int32_t date_count, StoreRequest& request) {
+bool build_request(const MessageRecord& record, StoreRequest& request) {
   if (!holds_digit(record.call)) return false;
   const bool with_route = route_present(record.route);
   if (has_control_byte(record.call) || has_control_byte(record.bbs) ||
       (with_route && has_control_byte(record.route)))
     return false;
+  put_call_and_date(record, with_route, request);
   RecordFields& fields = request.fields;
-  fields.call.assign("C~").append(record.call);
   fields.home.assign(" Q~").append(record.bbs);
-  fields.date.clear();
   if (with_route) {
     if (record.route.front() != '.') fields.home += '.';
     fields.home += record.route;
-    char date[6];
-    put_date_text(date_count, date);
-    fields.date.assign(" O~").append(date, sizeof date);
   }
   for (std::string* absent : {&fields.expiry, &fields.name, &fields.zip, &fields.location}) absent->clear();
-  request.partial = !with_route;
-  trim_suffix(fields.call);
   return true;
 }
 
@@ -96,8 +106,13 @@ bool parse_header(const MessageRecord& record, std::string_view bb_sign, const E
   if (record.call == bb_sign) return false;
   bool built = false;
   // A failure while the record is built passes the message over.
-  return item_completed([&] { built = build_request(record, record.date_count, request); }) && built &&
+  return item_completed([&] { built = build_request(record, request); }) && built &&
          !exclusion.excludes(request.fields.call);
+}
+
+void probe_header(const MessageRecord& record, StoreRequest& probe) {
+  put_call_and_date(record, route_present(record.route), probe);
+  probe.fields.home = " Q~";
 }
 
 }  // namespace wp

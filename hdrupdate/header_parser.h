@@ -27,4 +27,11 @@ std::string date_text(int32_t date_count);
 bool parse_header(const MessageRecord& record, std::string_view bb_sign, const ExclusionList& exclusion,
                   StoreRequest& request);
 
+/// Fills `probe` with what decides the store of the record that parse_header
+/// builds from the same header, when it builds one: the same call sign and
+/// date fields and partial mark, and a home BBS field that starts as that
+/// one does, so that the record key is the same. For changes_nothing, which
+/// a scan asks before it builds a record.
+void probe_header(const MessageRecord& record, StoreRequest& probe);
+
 }  // namespace wp

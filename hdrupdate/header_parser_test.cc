@@ -65,6 +65,7 @@ TEST(HeaderParserTest, BuildsRecordsOrPassesOver) {
       {"suffix trim takes everything up to @", {1000, "K0-1@ ", "N0BBS", "", date}, "C~K Q~N0BBS", true},
       {"suffix trim stops above @", {1000, "K-0A1", "N0BBS", "", date}, "C~K-0A Q~N0BBS", true},
       {"no dash, no trim", {1000, "K0AB1 ", "N0BBS", "", date}, "C~K0AB1  Q~N0BBS", true},
+      {"a space inside the call", {1000, "N0 ABC", "N0BBS", "#X", date}, "C~N0 ABC Q~N0BBS.#X O~940315"},
       {"small letters stay", {1000, "n0call", "n0bbs", "#nca", date}, "C~n0call Q~n0bbs.#nca O~940315"},
       {"no digit", {1000, "NOCALL", "N0BBS", "#NCA", date}, ""},
       {"empty call", {1000, "", "N0BBS", "#NCA", date}, ""},
@@ -102,6 +103,12 @@ TEST(HeaderParserTest, BuildsRecordsOrPassesOver) {
     EXPECT_EQ(f.call + f.home + f.date, c.expected);
     EXPECT_EQ(f.expiry + f.name + f.zip + f.location, "");
     EXPECT_EQ(request.partial, c.partial);
+    // The probe decides the store as the record does.
+    StoreRequest probe;
+    probe_header(c.record, probe);
+    EXPECT_EQ(record_key(probe.fields), record_key(f));
+    EXPECT_EQ(probe.fields.date, f.date);
+    EXPECT_EQ(probe.partial, request.partial);
   }
 }
 

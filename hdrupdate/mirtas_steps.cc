@@ -64,6 +64,7 @@ void MirtasSteps::main_loop(Run& run) {
   hold_buckets(run);
   const std::string mark = trim_right(type_mark(run.config));
   StoreRequest request;
+  StoreRequest probe;
   for (long r = messages.record_count(); r >= 2; --r) {
     run.last_file_name = run.config.msg_file;
     const MessageRecord record = messages.record(r);
@@ -73,6 +74,10 @@ void MirtasSteps::main_loop(Run& run) {
     if (newest_message_ == 0) newest_message_ = number;
     if (number <= run.start_message) break;
     show_message_progress(run, record.number, mark);
+    // Most messages repeat a call the run has weighed already: asked first,
+    // the store spares building their records.
+    probe_header(record, probe);
+    if (changes_nothing(run, probe)) continue;
     if (parse_header(record, run.config.bb_sign, run.exclusion, request)) store_record(run, request);
   }
 }

@@ -147,4 +147,8 @@ void store_record(Run& run, const StoreRequest& request) {
   store_through(run, request, single, name, key);
 }
 
+bool changes_nothing(Run& run, const StoreRequest& request) {
+  return run.buckets && answered_before(run, request, *run.buckets, record_key(request.fields));
+}
+
 }  // namespace wp

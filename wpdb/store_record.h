@@ -19,4 +19,12 @@ struct StoreRequest {
 /// write_pending; otherwise both are written before this returns.
 void store_record(Run& run, const StoreRequest& request);
 
+/// True when the run's held buckets show at once that store_record(run,
+/// request) would change nothing: the record of its key was found before,
+/// nothing was changed for that key since, and the request does not replace
+/// it. Then does what store_record does in that case (the key's bucket
+/// becomes the last file name). Only the request's key, date and partial
+/// mark count, so a scan may ask with a request that holds no more.
+bool changes_nothing(Run& run, const StoreRequest& request);
+
 }  // namespace wp
