@@ -11,8 +11,7 @@
 
 #include "frame/config.h"
 #include "fuzz/check.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
+#include "fuzz/memory_run.h"
 #include "wpdb/bucket_cache.h"
 #include "wpdb/store_record.h"
 
@@ -42,22 +41,19 @@ StoreRequest any_request(FuzzedDataProvider& input, Program program) {
   return request;
 }
 
-struct Store {
-  MemoryDisk disk;
-  MemoryScreen screen;
-  FixedClock clock{"00:00:00", "01-01-1994"};
-  Platform platform{disk, screen, clock};
-  wp::Run run;
-  Store(Program program, const std::string& old_text, float size_limit, bool add_only)
-      : run(program, platform, "") {
-    disk.put("0L.WP", old_text);
-    run.config.file_type = "S";
-    run.config.size_limit = size_limit;
-    run.switches.add_only = add_only;
-    run.switches.queue = true;
-    run.report_name = report_file_name(program);
-  }
-};
+// A run over bucket 0L.WP holding `old_text`.
+std::unique_ptr<MemoryRun> store_run(Program program, const std::string& old_text, float size_limit,
+                                     bool add_only) {
+  auto made = std::make_unique<MemoryRun>(program);
+  made->disk.put("0L.WP", old_text);
+  wp::Run& run = made->run;
+  run.config.file_type = "S";
+  run.config.size_limit = size_limit;
+  run.switches.add_only = add_only;
+  run.switches.queue = true;
+  run.report_name = report_file_name(program);
+  return made;
+}
 
 }  // namespace
 }  // namespace wp::fuzz
@@ -73,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (StoreRequest& request : requests) request = any_request(input, program);
   const std::string old_text = input.ConsumeRemainingBytesAsString();
 
-  auto one_by_one = std::make_unique<Store>(program, old_text, size_limit, add_only);
-  auto held = std::make_unique<Store>(program, old_text, size_limit, add_only);
+  auto one_by_one = store_run(program, old_text, size_limit, add_only);
+  auto held = store_run(program, old_text, size_limit, add_only);
   hold_buckets(held->run);
   for (const StoreRequest& request : requests) {
     store_record(one_by_one->run, request);

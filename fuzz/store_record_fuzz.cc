@@ -12,8 +12,7 @@
 
 #include "frame/config.h"
 #include "fuzz/check.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
+#include "fuzz/memory_run.h"
 #include "platform/run_error.h"
 #include "wpdb/bucket.h"
 #include "wpdb/bucket_cache.h"
@@ -77,18 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string key = record_key(text);
   const std::string name = bucket_name(file_type, key);
   // A store on its own, and the bucket before it.
-  struct Store {
-    MemoryDisk disk;
-    MemoryScreen screen;
-    FixedClock clock{"00:00:00", "01-01-1994"};
-    Platform platform{disk, screen, clock};
-    wp::Run run;
-    Store(Program program, const std::string& name, const std::string& old_text) : run(program, platform, "") {
-      if (!refused_bucket_name(name)) disk.put(name, old_text);
-    }
-  };
   auto store = [&](bool held) {
-    auto made = std::make_unique<Store>(program, name, old_text);
+    auto made = std::make_unique<MemoryRun>(program);
+    if (!refused_bucket_name(name)) made->disk.put(name, old_text);
     wp::Run& run = made->run;
     run.config.file_type = file_type;
     run.config.size_limit = size_limit;
