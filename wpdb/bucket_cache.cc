@@ -39,13 +39,6 @@ BucketText read_bucket(Run& run, const std::string& path) {
   return BucketText(read_bytes(*file, 0, static_cast<size_t>(length), BucketText::kRoomToGrow));
 }
 
-// FNV-1a: bucket names and keys are a few bytes.
-uint32_t fnv_hash(std::string_view name) {
-  uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
-}
-
 constexpr size_t kFewestSlots = 64;
 
 // A key "C~" and a call of 1 to 7 bytes, packed: the call's bytes and, in
@@ -61,24 +54,13 @@ std::optional<uint64_t> packed_key(std::string_view key) {
 }  // namespace
 
 uint32_t BucketCache::index_of(std::string_view name) const {
-  if (slots_.empty()) return kFree;
-  const uint32_t hash = fnv_hash(name);
-  const size_t mask = slots_.size() - 1;
-  for (size_t slot = hash & mask; slots_[slot].index != kFree; slot = (slot + 1) & mask)
-    if (slots_[slot].hash == hash && buckets_[slots_[slot].index]->name == name) return slots_[slot].index;
-  return kFree;
+  auto found = index_.find(std::string(name));
+  return found == index_.end() ? kNone : found->second;
 }
 
 BucketCache::Held* BucketCache::find(std::string_view name) {
   const uint32_t index = index_of(name);
-  return index == kFree ? nullptr : buckets_[index].get();
-}
-
-void BucketCache::place(uint32_t hash, uint32_t index) {
-  const size_t mask = slots_.size() - 1;
-  size_t slot = hash & mask;
-  while (slots_[slot].index != kFree) slot = (slot + 1) & mask;
-  slots_[slot] = {hash, index};
+  return index == kNone ? nullptr : buckets_[index].get();
 }
 
 BucketText& BucketCache::bucket(Run& run, std::string_view name) {
@@ -89,14 +71,8 @@ BucketText& BucketCache::bucket(Run& run, std::string_view name) {
   std::string path = run.config.wp_dir + std::string(name);
   run.last_file_name = path;
   BucketText text = read_bucket(run, path);
-  buckets_.push_back(std::make_unique<Held>(Held{std::string(name), std::move(path), std::move(text)}));
-  const auto index = static_cast<uint32_t>(buckets_.size() - 1);
-  // At most half full, so that a look-up ends after a slot or two.
-  if (buckets_.size() * 2 > slots_.size()) {
-    slots_.assign(std::max<size_t>(kFewestSlots, slots_.size() * 2), Slot{0, kFree});
-    for (uint32_t i = 0; i < index; ++i) place(fnv_hash(buckets_[i]->name), i);
-  }
-  place(fnv_hash(name), index);
+  buckets_.push_back(std::make_unique<Held>(Held{std::move(path), std::move(text)}));
+  index_.emplace(std::string(name), static_cast<uint32_t>(buckets_.size() - 1));
   return buckets_.back()->text;
 }
 
@@ -105,7 +81,7 @@ void BucketCache::changed(Run& run, std::string_view name, const std::string& ke
   held.changed = true;
   // The note of the key no longer holds.
   if (const std::optional<uint64_t> packed = packed_key(key); packed && !noted_.empty())
-    if (Noted& noted = noted_slot(*packed); noted.key != 0) noted.bucket = kNoNote;
+    if (Noted& noted = noted_slot(*packed); noted.key != 0) noted.bucket = kNone;
   if (write_through_) write_bucket(run, held);
 }
 
@@ -142,7 +118,7 @@ std::optional<BucketCache::FoundKey> BucketCache::found_before(Run& run, const s
   const std::optional<uint64_t> packed = packed_key(key);
   if (noted_.empty() || !packed) return std::nullopt;
   const Noted& noted = noted_slot(*packed);
-  if (noted.key == 0 || noted.bucket == kNoNote) return std::nullopt;
+  if (noted.key == 0 || noted.bucket == kNone) return std::nullopt;
   Held& held = *buckets_[noted.bucket];
   run.last_file_name = held.path;
   return FoundKey{&held.text, noted.stored_date};

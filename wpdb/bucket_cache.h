@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/run.h"
@@ -68,8 +69,8 @@ class BucketCache {
   void write_pending(Run& run);
 
  private:
+  static constexpr uint32_t kNone = UINT32_MAX;  // no bucket
   struct Held {
-    std::string name;
     std::string path;
     BucketText text;
     bool changed = false;
@@ -77,10 +78,8 @@ class BucketCache {
 
   /// The held bucket `name`, nullptr when there is none.
   Held* find(std::string_view name);
-  /// Its index in buckets_, kFree when there is none.
+  /// Its index in buckets_, kNone when there is none.
   uint32_t index_of(std::string_view name) const;
-  /// Puts `index` in the first free slot from the one of `hash` on.
-  void place(uint32_t hash, uint32_t index);
   /// Each names its file as the last file name and leaves it so.
   void write_bucket(Run& run, Held& held);
   void write_notices(Run& run);
@@ -89,24 +88,15 @@ class BucketCache {
   // In the order first asked for; they are written in the byte order of
   // their paths. Each stays where it is as others come.
   std::vector<std::unique_ptr<Held>> buckets_;
-  // A run looks its bucket up for every record: an open-addressed table of
-  // the buckets by the hash of their names.
-  struct Slot {
-    uint32_t hash;
-    uint32_t index;  // into buckets_; kFree where the slot is free
-  };
-  static constexpr uint32_t kFree = UINT32_MAX;
-  std::vector<Slot> slots_;
+  std::unordered_map<std::string, uint32_t> index_;  // by name, into buckets_
   // The keys noted as found, in an open-addressed table of their own: a
   // run looks one up for every request. A key is kept packed in 64 bits,
-  // its call's bytes and their count; a key whose call is longer than
-  // kNotedCallLength is not noted. A dropped note keeps its slot and its key,
-  // so that the keys after it are still found; the key is soon noted again.
-  static constexpr size_t kNotedCallLength = 7;
-  static constexpr uint32_t kNoNote = UINT32_MAX;
+  // its call's bytes and their count; a key with a longer call is not
+  // noted. A dropped note keeps its slot and its key, so that the keys after
+  // it are still found; the key is soon noted again.
   struct Noted {
     uint64_t key = 0;  // 0 in a free slot
-    uint32_t bucket = kNoNote;  // index into buckets_
+    uint32_t bucket = kNone;  // index into buckets_; kNone: no note
     float stored_date = 0;
   };
   /// The slot of the packed `key`, or the free slot where it would go.
