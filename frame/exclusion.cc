@@ -3,16 +3,12 @@
 #include <memory>
 
 #include "frame/text.h"
+#include "platform/fnv_hash.h"
 #include "platform/line_reader.h"
 
 namespace wp {
 
-size_t ExclusionList::mark_of(std::string_view call) {
-  // FNV-1a.
-  uint32_t hash = 2166136261u;
-  for (char c : call) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash % kMarks;
-}
+size_t ExclusionList::mark_of(std::string_view call) { return fnv_hash(call) % kMarks; }
 
 void ExclusionList::add_line(std::string_view line) {
   std::string call = trim(upper(line));

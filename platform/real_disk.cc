@@ -334,11 +334,7 @@ class RealDisk::Listings {
   std::optional<std::string> find(const std::string& directory, std::string_view component) {
     Listing* listing = current(directory);
     if (listing == nullptr) return std::nullopt;
-    std::string lowered = ascii_lower(component);
-    // Names that differ only in case stand together, the first in byte order first.
-    auto it = listing->names.lower_bound({lowered, std::string()});
-    if (it == listing->names.end() || it->first != lowered) return std::nullopt;
-    return it->second;
+    return first_ignoring_case(*listing, component);
   }
 
   /// The kept listing of `directory` when it is current and trusted;
@@ -356,12 +352,9 @@ class RealDisk::Listings {
   /// when there is one, else the first equal to it ignoring case, else
   /// `component` itself: what resolving it finds.
   static std::string entry_in(const Listing& listing, std::string_view component) {
-    std::string lowered = ascii_lower(component);
     std::string exact(component);
-    if (listing.names.contains({lowered, exact})) return exact;
-    auto it = listing.names.lower_bound({lowered, std::string()});
-    if (it != listing.names.end() && it->first == lowered) return it->second;
-    return exact;
+    if (listing.names.contains({ascii_lower(component), exact})) return exact;
+    return first_ignoring_case(listing, component).value_or(exact);
   }
 
   /// Notes that this disk made an entry `path` (on this machine) or took it away.
@@ -384,6 +377,15 @@ class RealDisk::Listings {
 
  private:
   using Key = std::pair<dev_t, ino_t>;
+
+  /// The first entry of the listing equal to `component` ignoring case.
+  static std::optional<std::string> first_ignoring_case(const Listing& listing, std::string_view component) {
+    std::string lowered = ascii_lower(component);
+    // Names that differ only in case stand together, the first in byte order first.
+    auto it = listing.names.lower_bound({lowered, std::string()});
+    if (it == listing.names.end() || it->first != lowered) return std::nullopt;
+    return it->second;
+  }
 
   static bool same_time(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/fnv_hash.h"
 #include "platform/line_end.h"
 
 namespace wp {
@@ -11,16 +12,6 @@ namespace {
 
 constexpr std::string_view kTag = "C~";
 constexpr size_t kFewestSlots = 64;
-
-// FNV-1a.
-constexpr uint32_t kHashStart = 2166136261u;
-uint32_t hash_step(uint32_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * 16777619u; }
-
-uint32_t hash_of(std::string_view bytes) {
-  uint32_t hash = kHashStart;
-  for (char c : bytes) hash = hash_step(hash, c);
-  return hash;
-}
 
 bool starts_line(std::string_view text, size_t at) {
   return at == 0 || text[at - 1] == '\r' || text[at - 1] == '\n';
@@ -44,9 +35,9 @@ void KeyIndex::add_line_starts(std::string_view text, size_t from, size_t throug
   for (; at <= through && at < text.size();) {
     if (text.compare(at, kTag.size(), kTag) == 0) {
       // The hash of the text up to the next space, found in the same pass.
-      uint32_t hash = kHashStart;
+      uint32_t hash = kFnvStart;
       size_t space = at;
-      for (; space < text.size() && text[space] != ' '; ++space) hash = hash_step(hash, text[space]);
+      for (; space < text.size() && text[space] != ' '; ++space) hash = fnv_step(hash, text[space]);
       if (space == text.size()) return;  // no later key has a space either
       add(hash, static_cast<uint32_t>(at));
     }
@@ -103,7 +94,7 @@ size_t KeyIndex::find(std::string_view text, std::string_view key) const {
     return std::string_view::npos;
   }
   if (slots_.empty()) return std::string_view::npos;
-  const uint32_t hash = hash_of(key);
+  const uint32_t hash = fnv_hash(key);
   size_t first = std::string_view::npos;
   for (size_t slot = home_slot(hash); slots_[slot].entry != kFree; slot = next_slot(slot)) {
     if (slots_[slot].hash != hash) continue;
