@@ -28,9 +28,11 @@ void append_to_report(Run& run, std::string_view text) {
 }
 
 std::string size_notice(Program program, std::string_view bucket_path, std::string_view record) {
-  return "Your filesize has been exceeded in file " + std::string(bucket_path) + std::string(kLineBreak) +
-         program_name(program) + " was unable to add the following file to your database" +
-         std::string(kLineBreak) + std::string(record) + std::string(kLineBreak);
+  const std::string name = program_name(program);
+  const std::string_view parts[] = {"Your filesize has been exceeded in file ", bucket_path, kLineBreak, name,
+                                    " was unable to add the following file to your database", kLineBreak,
+                                    record, kLineBreak};
+  return concatenated(parts);
 }
 
 void append_size_notice(Run& run, std::string_view bucket_path, std::string_view record) {

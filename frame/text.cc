@@ -1,5 +1,7 @@
 #include "frame/text.h"
 
+#include <algorithm>
+
 #include "platform/run_error.h"
 
 namespace wp {
@@ -54,5 +56,15 @@ std::string trim_right(std::string_view text) {
 }
 
 std::string trim(std::string_view text) { return trim_left(trim_right(text)); }
+
+std::string concatenated(std::span<const std::string_view> parts) {
+  size_t length = 0;
+  for (std::string_view part : parts) length += part.size();
+  // Sized once and filled: appending part by part costs more than the copying.
+  std::string text(length, '\0');
+  char* out = text.data();
+  for (std::string_view part : parts) out = std::copy(part.begin(), part.end(), out);
+  return text;
+}
 
 }  // namespace wp

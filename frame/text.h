@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ std::string trim(std::string_view text);
 
 /// `count` spaces.
 inline std::string spaces(size_t count) { return std::string(count, ' '); }
+
+/// The parts one after the other, in a string sized once.
+std::string concatenated(std::span<const std::string_view> parts);
 
 /// The host's line break.
 inline constexpr std::string_view kLineBreak = "\r\n";

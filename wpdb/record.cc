@@ -18,16 +18,7 @@ std::array<std::string_view, 8> parts_of(const RecordFields& fields) {
 
 }  // namespace
 
-std::string record_text(const RecordFields& fields) {
-  const std::array<std::string_view, 8> parts = parts_of(fields);
-  size_t length = 0;
-  for (std::string_view part : parts) length += part.size();
-  // Sized once and filled: appending part by part costs more than the copying.
-  std::string text(length, '\0');
-  char* out = text.data();
-  for (std::string_view part : parts) out = std::copy(part.begin(), part.end(), out);
-  return text;
-}
+std::string record_text(const RecordFields& fields) { return concatenated(parts_of(fields)); }
 
 void trim_suffix(std::string& field) {
   if (field.find('-') == std::string::npos) return;

@@ -37,7 +37,8 @@ void write_consolidated(Run& run, WriteFile& out) {
   while (!lines.at_end()) {
     std::string text = lines.read_line();
     if (text.size() > 10 && text.compare(0, 2, "C~") == 0) {
-      out.write(line(text));
+      out.write(text);
+      out.write(kLineBreak);
       counter += static_cast<long>(text.size());
     }
     if (counter >= kConsolidatedMessage) {
