@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/error_table.h"
-#include "platform/memory_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "frame/report.h"
 #include "frame/summary.h"
-#include "platform/faulty_disk.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
 #include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 
 namespace wp {
 namespace {

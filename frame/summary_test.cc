@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 
 namespace wp {
 namespace {

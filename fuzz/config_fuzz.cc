@@ -9,7 +9,7 @@
 #include "frame/config.h"
 #include "frame/number.h"
 #include "fuzz/check.h"
-#include "platform/memory_disk.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp::fuzz {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frame/run.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 
 namespace wp::fuzz {
 

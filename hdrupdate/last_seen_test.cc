@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/faulty_disk.h"
-#include "platform/memory_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 
 namespace wp {
 namespace {

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/faulty_disk.h"
 #include "platform/file_ops.h"
-#include "platform/memory_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
 #include "testsupport/host_dir.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp {
 namespace {

@@ -8,10 +8,11 @@
 
 #include "frame/report.h"
 #include "frame/run_frame.h"
-#include "platform/faulty_disk.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
 #include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
+#include "testsupport/forwarding_disk.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 #include "wpdb/store_record.h"
 
 namespace wp {
@@ -29,23 +30,16 @@ StoreRequest request(const std::string& call, const std::string& date, const std
 }
 
 // Fails every rename onto `target`, while `failing` is set.
-class RenameFailsDisk : public Disk {
+class RenameFailsDisk : public ForwardingDisk {
  public:
-  RenameFailsDisk(Disk& inner, std::string target) : inner_(inner), target_(std::move(target)) {}
-  bool exists(std::string_view name) override { return inner_.exists(name); }
-  std::unique_ptr<ReadFile> open_read(std::string_view name) override { return inner_.open_read(name); }
-  std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override {
-    return inner_.open_write(name, mode);
-  }
-  void remove(std::string_view name) override { inner_.remove(name); }
+  RenameFailsDisk(Disk& inner, std::string target) : ForwardingDisk(inner), target_(std::move(target)) {}
   void rename(std::string_view from, std::string_view to) override {
     if (failing && to == target_) throw RunError(err::kPermissionDenied);
-    inner_.rename(from, to);
+    ForwardingDisk::rename(from, to);
   }
   bool failing = true;
 
  private:
-  Disk& inner_;
   std::string target_;
 };
 

@@ -8,11 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/faulty_disk.h"
-#include "platform/memory_screen.h"
 #include "platform/real_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
+#include "testsupport/forwarding_disk.h"
 #include "testsupport/host_dir.h"
+#include "testsupport/memory_screen.h"
 
 namespace wp {
 namespace {
@@ -556,19 +557,10 @@ TEST(StoreRecord, FailedRenameLeavesTheOldBucket) {
   dir.write("0L.WP", old);
   RealDisk real;
   // Fails every rename: the step between writing and putting in place.
-  class NoRenameDisk : public Disk {
+  class NoRenameDisk : public ForwardingDisk {
    public:
-    explicit NoRenameDisk(Disk& inner) : inner_(inner) {}
-    bool exists(std::string_view name) override { return inner_.exists(name); }
-    std::unique_ptr<ReadFile> open_read(std::string_view name) override { return inner_.open_read(name); }
-    std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override {
-      return inner_.open_write(name, mode);
-    }
-    void remove(std::string_view name) override { inner_.remove(name); }
+    using ForwardingDisk::ForwardingDisk;
     void rename(std::string_view, std::string_view) override { throw RunError(err::kPermissionDenied); }
-
-   private:
-    Disk& inner_;
   } disk(real);
   MemoryScreen screen;
   FixedClock clock("12:00:00", "01-01-1993");

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/faulty_disk.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
 #include "platform/real_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
 #include "testsupport/host_dir.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 
 namespace wp {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/memory_disk.h"
+#include "testsupport/memory_disk.h"
 
 #include <algorithm>
 #include <cstring>
