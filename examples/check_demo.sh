@@ -20,8 +20,10 @@ refuse() {
   fi
 }
 [ $status -eq 0 ] || { echo "demo.sh ended with status $status"; failed=1; }
-expect 'SRV>:Keldor at (..:..:..) . 6 msgs\. 2 updates 5 added$'
-expect 'SRV>:Mirtas at (..:..:..) . 19 msgs\. 3 updates 5 added  0 using headers\.$'
+# The tick after the time is one character of several bytes: a pattern of
+# any locale matches it as a run of non-spaces.
+expect 'SRV>:Keldor at (..:..:..) [^ ][^ ]* 6 msgs\. 2 updates 5 added$'
+expect 'SRV>:Mirtas at (..:..:..) [^ ][^ ]* 19 msgs\. 3 updates 5 added  0 using headers\.$'
 expect '^  -C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~981105 '
 expect '^  +C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~240312 N~Jane Z~94017 L~Brookfield CA$'
 expect '^  +C~AA0XYZ Q~K0BBS.#STP.MN.USA.NA O~240305 E~250101 N~Rosa Z~55012 L~Lakeside MN$'
