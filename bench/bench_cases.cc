@@ -29,21 +29,29 @@ void write_out(const std::string& directory) {
 
 }  // namespace
 
-std::vector<CaseResult> run_cases(const std::vector<Case>& cases, const std::string& scratch, int runs,
-                                  bool settle) {
+std::string state_name(HostState state) {
+  return state == HostState::kCopied ? "as copied" : "written out first";
+}
+
+std::vector<std::vector<CaseResult>> run_cases(const std::vector<Case>& cases, const std::string& scratch, int runs,
+                                               const std::vector<HostState>& states) {
   namespace fs = std::filesystem;
-  std::vector<CaseResult> results;
-  for (const Case& the_case : cases) results.push_back({the_case.label, {}, false});
+  std::vector<std::vector<CaseResult>> results(states.size());
+  for (std::vector<CaseResult>& of_state : results)
+    for (const Case& the_case : cases) of_state.push_back({the_case.label, {}, false});
   for (int run = 0; run < runs; ++run) {
-    for (size_t i = 0; i < cases.size(); ++i) {
-      const Case& the_case = cases[i];
-      fs::remove_all(scratch);
-      copy_tree(the_case.host, scratch);
-      if (the_case.prepare) the_case.prepare(scratch);
-      if (settle) write_out(scratch);
-      Usage usage = run_measured(the_case.command, scratch);
-      if (usage.exit_status != 0 || fs::exists(scratch + "/ERROR.LOG")) results[i].failed = true;
-      results[i].runs.push_back(usage);
+    for (size_t state = 0; state < states.size(); ++state) {
+      for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& the_case = cases[i];
+        fs::remove_all(scratch);
+        copy_tree(the_case.host, scratch);
+        if (the_case.prepare) the_case.prepare(scratch);
+        if (states[state] == HostState::kWrittenOut) write_out(scratch);
+        Usage usage = run_measured(the_case.command, scratch);
+        CaseResult& result = results[state][i];
+        if (usage.exit_status != 0 || fs::exists(scratch + "/ERROR.LOG")) result.failed = true;
+        result.runs.push_back(usage);
+      }
     }
   }
   fs::remove_all(scratch);
@@ -51,15 +59,17 @@ std::vector<CaseResult> run_cases(const std::vector<Case>& cases, const std::str
 }
 
 Figures figures_of(const CaseResult& result) {
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, user, system;
   Figures figures;
   for (const Usage& usage : result.runs) {
     wall.push_back(usage.wall_ms);
-    cpu.push_back(usage.cpu_ms);
+    user.push_back(usage.user_ms);
+    system.push_back(usage.system_ms);
     figures.peak_mb = std::max(figures.peak_mb, usage.peak_kb / 1024.0);
   }
   figures.wall_ms = median(wall);
-  figures.cpu_ms = median(cpu);
+  figures.user_ms = median(user);
+  figures.system_ms = median(system);
   return figures;
 }
 

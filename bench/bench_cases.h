@@ -18,7 +18,14 @@ struct Case {
   std::function<void(const std::string& copy)> prepare;
 };
 
-/// The runs of one case and whether any of them went wrong.
+/// The state of a fresh copy when its run starts.
+enum class HostState {
+  kCopied,      // just copied: its files are still being written back to the disk
+  kWrittenOut,  // written out to the disk first, as a host's files are
+};
+std::string state_name(HostState state);
+
+/// The runs of one case in one state and whether any of them went wrong.
 struct CaseResult {
   std::string label;
   std::vector<Usage> runs;
@@ -27,18 +34,18 @@ struct CaseResult {
   bool failed = false;
 };
 
-/// Runs every case `runs` times, each run on a fresh copy of its host made at
-/// `scratch` (removed afterwards); with `settle`, the copy is written out to
-/// the disk before the clock starts. The cases take turns, one run each, so
-/// that a change in the machine's load between cases does not skew their
-/// ratios.
-std::vector<CaseResult> run_cases(const std::vector<Case>& cases, const std::string& scratch, int runs,
-                                  bool settle);
+/// Runs every case `runs` times in each of `states`, each run on a fresh
+/// copy of its host made at `scratch` (removed afterwards). The cases and the
+/// states take turns, one run each, so that a change in the machine's load
+/// does not skew their ratios. The results come by state, then by case.
+std::vector<std::vector<CaseResult>> run_cases(const std::vector<Case>& cases, const std::string& scratch, int runs,
+                                               const std::vector<HostState>& states);
 
 /// The medians of a case's runs; the peak memory is the largest of all runs.
 struct Figures {
   double wall_ms = 0;
-  double cpu_ms = 0;
+  double user_ms = 0;
+  double system_ms = 0;
   double peak_mb = 0;
 };
 Figures figures_of(const CaseResult& result);
