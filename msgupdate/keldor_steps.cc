@@ -42,7 +42,7 @@ class RecordTable {
     if (entries_.empty()) return;
     if (!run_.config.lookup_file.empty()) {
       if (!lookup_path_) lookup_path_ = prepare_lookup_file(run_);
-      look_up_routes(run_.disk, *lookup_path_, entries_);
+      RouteLookup(run_.disk, *lookup_path_).complete(entries_);
     }
     for (RecordFields& fields : entries_) store_record(run_, StoreRequest{std::move(fields), false});
     entries_.clear();
