@@ -66,9 +66,9 @@ show_changes() {
 }
 
 if [ $prebuilt = no ]; then
+  . "$repo/scripts/build_env.sh"
   "$repo/scripts/need.sh" demo
   heading "Building keldor, mirtas and make_message_file in build-demo/"
-  if command -v ninja >/dev/null 2>&1; then export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}; fi
   if ! log=$( { cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=g++ -DWP_TESTS=OFF &&
                 cmake --build "$build" -j "$(nproc)" --target keldor mirtas make_message_file; } 2>&1); then
     printf '%s\n' "$log"

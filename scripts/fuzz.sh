@@ -13,8 +13,8 @@ seconds=${1:-15}
 dir=build-fuzz
 targets="update_line header config number route_lookup store_record held_stores"
 
+. scripts/build_env.sh
 scripts/need.sh fuzz
-if command -v ninja >/dev/null 2>&1; then export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}; fi
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DWP_FUZZ=ON -DWP_TESTS=OFF -DWP_BENCH=OFF >/dev/null
 build_targets=""

@@ -6,8 +6,8 @@
 # scripts/need.sh). Every suite runs even when one before it failed.
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/build_env.sh
 scripts/need.sh tests
-if command -v ninja >/dev/null 2>&1; then export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}; fi
 jobs=$(nproc)
 failed=""
 
