@@ -62,7 +62,7 @@ float read_number(std::string_view text) {
       cursor.advance();
       return read_radix_number(cursor, 8);
     }
-    return read_radix_number(cursor, 8);
+    return 0;  // "&" begins no number unless the H or O of a prefix follows
   }
 
   // Collect the number as a plain decimal text and let strtod do the rounding.
@@ -81,7 +81,9 @@ float read_number(std::string_view text) {
     cursor.advance();
   }
   if (!digits) return 0;
-  if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+  // The exponent letters count in upper case only: "9e0601" is 9, not a
+  // number too large to be a date.
+  if (c == 'E' || c == 'D') {
     cursor.advance();
     long exponent = 0;
     bool negative = false;
