@@ -13,8 +13,6 @@
 namespace wp {
 namespace {
 
-constexpr const char* kVersion = "2.13";
-
 void print_usage(Program program) {
   if (program == Program::kKeldor) {
     std::printf(
@@ -49,7 +47,7 @@ int program_main(Program program, int argc, char** argv, ProgramSteps& steps) {
     return 0;
   }
   if (tail == "--version") {
-    std::printf("%s %s\n", program == Program::kKeldor ? "keldor" : "mirtas", kVersion);
+    std::puts((std::string(traits_of(program).command) + " " + std::string(kVersion)).c_str());
     return 0;
   }
 
