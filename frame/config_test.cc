@@ -98,7 +98,7 @@ TEST(Config, ValueRules) {
 TEST(Config, SizeLimitDefaultAndCeiling) {
   struct Case {
     const char* line;
-    float limit;
+    HostNumber limit;
   } cases[] = {
       {";WP_FILE_SIZE=", 32000},   {";WP_FILE_SIZE=abc", 32000}, {";WP_FILE_SIZE=0", 32000},
       {";WP_FILE_SIZE=40000", 32000}, {";WP_FILE_SIZE=-5", -5},   {";WP_FILE_SIZE=1", 1},

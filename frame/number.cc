@@ -29,7 +29,7 @@ HostNumber clamp_to_single(double value) {
   if (std::isnan(value)) return 0;
   if (value > FLT_MAX) return FLT_MAX;
   if (value < -FLT_MAX) return -FLT_MAX;
-  return static_cast<float>(value);
+  return static_cast<HostNumber>(value);
 }
 
 HostNumber read_radix_number(Cursor& cursor, int radix) {

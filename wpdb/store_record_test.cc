@@ -321,7 +321,7 @@ TEST(StoreRecord, AddOnlyAddsWithAStarAndNeverReplaces) {
 TEST(StoreRecord, SizeLimitExactlyReachedIsStillChanged) {
   Store s;
   std::string old = crlf("C~W1ABL Q~W1BBS O~930101");
-  s.run.config.size_limit = static_cast<float>(old.size());
+  s.run.config.size_limit = static_cast<HostNumber>(old.size());
   s.put("0L.WP", old);
   s.store("C~N0CALL Q~N0BBS O~930601");
   EXPECT_EQ(s.bucket("0L.WP"), old + crlf("C~N0CALL Q~N0BBS O~930601"));
@@ -336,7 +336,7 @@ TEST(StoreRecord, OneByteOverTheLimitWritesTheNotice) {
     Store s(program, "L");
     s.run.switches.queue = true;
     const std::string old = crlf("C~W1ABL Q~W1BBS O~930101");
-    s.run.config.size_limit = static_cast<float>(old.size() - 1);
+    s.run.config.size_limit = static_cast<HostNumber>(old.size() - 1);
     s.put("5L.WP", old);
     s.run.last_file_name = "before";
     const std::string rec = "C~N0CALL Q~N0BBS O~930601 N~Jane";
@@ -484,7 +484,7 @@ TEST(StoreRecord, KeldorBreaksTheQueueAt2000AfterAnEmptyBucketAnd1500Else) {
   const std::string rec = "C~N0CALL Q~N0BBS O~930601";  // 27 characters with CR LF
   struct Case {
     bool bucket_exists;
-    float length_before;
+    HostNumber length_before;
     bool breaks;
   } cases[] = {
       {false, 1480, false}, {false, 1990, true}, {true, 1480, true}, {true, 1470, false},

@@ -117,7 +117,7 @@ TEST(UpdateQueue, KeyQueuedOnceAndOnlyTheSameKeyCounts) {
   EXPECT_EQ(q.run.queue.text, crlf("C~N0CALL Q~N0BBS O~930601") + crlf("C~N0CAL Q~N0BBS O~930601") +
                                   crlf("C~N0CALLS Q~N0BBS O~930601") + crlf("C~n0call Q~N0BBS O~930601") +
                                   crlf("C~CALL Q~N0BBS O~930601"));
-  EXPECT_EQ(q.run.queue.length, static_cast<float>(q.run.queue.text.size()));
+  EXPECT_EQ(q.run.queue.length, static_cast<HostNumber>(q.run.queue.text.size()));
 }
 
 TEST(UpdateQueue, QueuesOnlyUnderTheSwitch) {
