@@ -7,21 +7,22 @@ here=$(cd "$(dirname "$0")" && pwd)
 out=$("$here/../scripts/demo.sh" --built "$1" --remove 2>&1)
 status=$?
 failed=0
+# Bytes are compared as bytes, whatever the caller's locale.
 expect() {
-  if ! printf '%s\n' "$out" | grep -q -- "$1"; then
+  if ! printf '%s\n' "$out" | LC_ALL=C grep -q -- "$1"; then
     echo "missing from the demo output: $1"
     failed=1
   fi
 }
 refuse() {
-  if printf '%s\n' "$out" | grep -q -- "$1"; then
+  if printf '%s\n' "$out" | LC_ALL=C grep -q -- "$1"; then
     echo "the demo output should not hold: $1"
     failed=1
   fi
 }
 [ $status -eq 0 ] || { echo "demo.sh ended with status $status"; failed=1; }
-expect 'SRV>:Keldor at (..:..:..) . 6 msgs\. 2 updates 5 added$'
-expect 'SRV>:Mirtas at (..:..:..) . 19 msgs\. 3 updates 5 added  0 using headers\.$'
+expect 'SRV>:Keldor at (..:..:..) √ 6 msgs\. 2 updates 5 added$'
+expect 'SRV>:Mirtas at (..:..:..) √ 19 msgs\. 3 updates 5 added  0 using headers\.$'
 expect '^  -C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~981105 '
 expect '^  +C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~240312 N~Jane Z~94017 L~Brookfield CA$'
 expect '^  +C~AA0XYZ Q~K0BBS.#STP.MN.USA.NA O~240305 E~250101 N~Rosa Z~55012 L~Lakeside MN$'
