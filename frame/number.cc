@@ -25,14 +25,14 @@ class Cursor {
   size_t at_ = 0;
 };
 
-float clamp_to_single(double value) {
+HostNumber clamp_to_single(double value) {
   if (std::isnan(value)) return 0;
   if (value > FLT_MAX) return FLT_MAX;
   if (value < -FLT_MAX) return -FLT_MAX;
-  return static_cast<float>(value);
+  return static_cast<HostNumber>(value);
 }
 
-float read_radix_number(Cursor& cursor, int radix) {
+HostNumber read_radix_number(Cursor& cursor, int radix) {
   double value = 0;
   for (;;) {
     int c = cursor.peek();
@@ -49,7 +49,7 @@ float read_radix_number(Cursor& cursor, int radix) {
 
 }  // namespace
 
-float read_number(std::string_view text) {
+HostNumber read_number(std::string_view text) {
   Cursor cursor(text);
   if (cursor.peek() == '&') {
     cursor.advance();
@@ -102,7 +102,7 @@ float read_number(std::string_view text) {
   return clamp_to_single(std::strtod(number.c_str(), nullptr));
 }
 
-std::string number_text(float value) {
+std::string number_text(HostNumber value) {
   std::string sign = value < 0 ? "-" : " ";
   double magnitude = std::fabs(static_cast<double>(value));
   if (magnitude == 0) return " 0";

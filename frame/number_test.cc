@@ -9,7 +9,7 @@ namespace {
 
 TEST(NumberText, FollowsTheHostPrintRule) {
   struct Case {
-    float value;
+    HostNumber value;
     const char* text;
   } cases[] = {
       {0, " 0"},
@@ -37,7 +37,7 @@ TEST(NumberText, FollowsTheHostPrintRule) {
 TEST(ReadNumber, FollowsTheHostReadingRule) {
   struct Case {
     const char* text;
-    float value;
+    HostNumber value;
   } cases[] = {
       {"", 0},
       {"abc", 0},

@@ -14,27 +14,9 @@
 namespace wp {
 namespace {
 
-constexpr const char* kVersion = "2.13";
-
 void print_usage(Program program, std::FILE* out) {
-  if (program == Program::kKeldor) {
-    std::fprintf(out,
-        "usage: keldor [letters]\n"
-        "Stores the WP update messages of KELDOR.IN in the White Pages database.\n"
-        "Run in the host directory that holds PARMS.BB. Letters, anywhere in the tail:\n"
-        "  M  queue the changes for the distribution server in SOLVEN.OUT\n"
-        "  O  append to an existing KELDOR.OUT instead of starting it afresh\n");
-  } else {
-    std::fprintf(out,
-        "usage: mirtas [letters]\n"
-        "Stores what the headers of the host's new messages tell in the White Pages database.\n"
-        "Run in the host directory that holds PARMS.BB. Letters, anywhere in the tail:\n"
-        "  M   queue the changes for the distribution server in SOLVEN.OUT\n"
-        "  O   append to an existing MIRTAS.OUT instead of starting it afresh\n"
-        "  Rn  scan back to message number n instead of the one in LAST.WPH\n"
-        "  A   only add calls that have no record yet\n"
-        "  DV  read a copy of the message file (MIRTAS.TMP)\n");
-  }
+  const std::string_view usage = traits_of(program).usage;
+  std::fwrite(usage.data(), 1, usage.size(), out);
 }
 
 // The first word of the tail, after any leading spaces.
@@ -51,19 +33,19 @@ int program_main(Program program, int argc, char** argv, ProgramSteps& steps) {
     if (i > 1) tail += ' ';
     tail += argv[i];
   }
-  const char* name = program == Program::kKeldor ? "keldor" : "mirtas";
+  const std::string name(traits_of(program).command);
   if (tail == "--help" || tail == "-h" || tail == "/?") {
     print_usage(program, stdout);
     return 0;
   }
   if (tail == "--version") {
-    std::printf("%s %s\n", name, kVersion);
+    std::printf("%s %s\n", name.c_str(), std::string(kVersion).c_str());
     return 0;
   }
   // Read as letters, an option such as --dry-run would set R, O and more and
   // start a real run; it is refused before any file is touched.
   if (const std::string word = first_word(tail); word.starts_with("--")) {
-    std::fprintf(stderr, "%s: unknown option %s\n", name, word.c_str());
+    std::fprintf(stderr, "%s: unknown option %s\n", name.c_str(), word.c_str());
     print_usage(program, stderr);
     return 2;
   }
