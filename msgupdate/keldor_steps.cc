@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kTableCapacity = 1998;
 
 // The records read but not yet stored, in input order, and the route
-// lookup file once it has been prepared.
+// lookup file once it has been prepared and read.
 class RecordTable {
  public:
   RecordTable(Run& run, BucketCache& buckets) : run_(run), buckets_(buckets) { entries_.reserve(kTableCapacity); }
@@ -38,8 +38,8 @@ class RecordTable {
   void store_all() {
     if (entries_.empty()) return;
     if (!run_.config.lookup_file.empty()) {
-      if (!lookup_path_) lookup_path_ = prepare_lookup_file(run_);
-      RouteLookup(run_.disk, *lookup_path_).complete(entries_);
+      if (!routes_) routes_.emplace(run_.disk, prepare_lookup_file(run_));
+      routes_->complete(entries_);
     }
     for (RecordFields& fields : entries_) store_record(run_, buckets_, StoreRequest{std::move(fields), false});
     entries_.clear();
@@ -49,7 +49,7 @@ class RecordTable {
   Run& run_;
   BucketCache& buckets_;
   std::vector<RecordFields> entries_;
-  std::optional<std::string> lookup_path_;
+  std::optional<RouteLookup> routes_;  // one read of the file serves every table
 };
 
 }  // namespace
