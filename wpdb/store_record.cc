@@ -64,12 +64,13 @@ std::string merged_record(const RecordFields& fields, std::string_view line) {
   return record_text(merged);
 }
 
-// Replaces the `removed` bytes at `at` of the bucket by `with` for a change of
-// the record of `key`, whose note then no longer holds.
+// Replaces the `removed` bytes at `at` of the bucket by `with`, which ends
+// with `record`, the new record of `key`. That record's line is now the
+// first of its key, so the key's note follows it.
 void change(BucketCache& buckets, HeldBucket& bucket, const std::string& key, size_t at, size_t removed,
-            std::string_view with) {
+            std::string_view with, std::string_view record) {
   bucket.replace(at, removed, with);
-  buckets.noted().forget(key);
+  buckets.noted().note(key, bucket, stored_date(record.substr(0, record.size() - kLineBreak.size())));
 }
 
 // Decides and makes the change for a bucket that is not over the limit. The
@@ -82,7 +83,7 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& buckets
   if (bucket_state(bucket.text.length(), run.config.size_limit) == BucketState::kEmpty) {
     const std::string text = record_text(request.fields);
     // The record covers the first bytes of what stood there (at most 4).
-    change(buckets, bucket, key, 0, std::min(old.size(), text.size()), text);
+    change(buckets, bucket, key, 0, std::min(old.size(), text.size()), text, text);
     offer_to_queue(run, text, key, breaks.new_bucket);
     count_addition(run, key);
     return;
@@ -94,7 +95,7 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& buckets
     // A hand-edited last line without its line end gets one, so that the
     // record starts a line of its own and is found again.
     const bool open_line = !old.empty() && old.back() != '\r' && old.back() != '\n';
-    change(buckets, bucket, key, old.size(), 0, open_line ? std::string(kLineBreak) + text : text);
+    change(buckets, bucket, key, old.size(), 0, open_line ? std::string(kLineBreak) + text : text, text);
     offer_to_queue(run, text, key, breaks.usable_bucket);
     count_addition(run, key);
     return;
@@ -109,7 +110,7 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& buckets
   }
 
   std::string rebuilt = merged_record(request.fields, line_text);
-  change(buckets, bucket, key, line.start, line.after - line.start, rebuilt);
+  change(buckets, bucket, key, line.start, line.after - line.start, rebuilt, rebuilt);
   offer_to_queue(run, rebuilt, key, breaks.usable_bucket);
   count_replacement(run, key);
 }
