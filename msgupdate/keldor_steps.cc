@@ -65,7 +65,7 @@ void KeldorSteps::main_loop(Run& run) {
     show_status_progress(run);
 
     std::string line = lines.read_line() + " ";
-    if (upper(line).find("UPDATE") != std::string::npos) run.results.message_count += 1;
+    if (contains_ignoring_case(line, "UPDATE")) run.results.message_count += 1;
     ParsedLine parsed = parse_update_line(line);
     previous_call = parsed.fields.call;
     if (parsed.outcome != LineOutcome::kAccepted) continue;
