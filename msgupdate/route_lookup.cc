@@ -1,6 +1,7 @@
 #include "msgupdate/route_lookup.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "frame/text.h"
@@ -57,6 +58,12 @@ RouteLookup::RouteLookup(Disk& disk, std::string_view path) {
   }
   file_ = disk.open_read(path);
   const uint64_t size = file_->size();
+  // Room for a place every 32 bytes from the start, more than a lookup file
+  // has: growing would copy the places and hold them twice meanwhile.
+  const size_t expected = static_cast<size_t>(std::min<uint64_t>(size / 32, kNoPlace));
+  places_.reserve(expected);
+  earlier_.reserve(expected);
+  link_places(std::bit_ceil(std::max(kFewestBuckets, expected / kPlacesPerBucket)));
   uint64_t start = 0;
   while (start < size) {
     std::string bytes =
