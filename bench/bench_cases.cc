@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "bench/file_tree.h"
 
@@ -27,6 +28,25 @@ void write_out(const std::string& directory) {
   ::close(fd);
 }
 
+// The cases in the order of one round: the groups of cases that run beside
+// each other shuffled, each group forwards in even rounds and backwards in
+// odd ones.
+std::vector<size_t> round_order(const std::vector<Case>& cases, int round) {
+  std::vector<std::vector<size_t>> groups;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    if (i == 0 || !cases[i - 1].beside_next) groups.emplace_back();
+    groups.back().push_back(i);
+  }
+  std::mt19937 random(static_cast<unsigned>(round));
+  std::shuffle(groups.begin(), groups.end(), random);
+  std::vector<size_t> order;
+  for (std::vector<size_t>& group : groups) {
+    if (round % 2) std::reverse(group.begin(), group.end());
+    order.insert(order.end(), group.begin(), group.end());
+  }
+  return order;
+}
+
 }  // namespace
 
 std::string state_name(HostState state) {
@@ -34,17 +54,18 @@ std::string state_name(HostState state) {
 }
 
 std::vector<std::vector<CaseResult>> run_cases(const std::vector<Case>& cases, const std::string& scratch, int runs,
-                                               const std::vector<HostState>& states) {
+                                               const std::vector<HostState>& states,
+                                               const std::set<std::string>& read_only) {
   namespace fs = std::filesystem;
   std::vector<std::vector<CaseResult>> results(states.size());
   for (std::vector<CaseResult>& of_state : results)
     for (const Case& the_case : cases) of_state.push_back({the_case.label, {}, false});
   for (int run = 0; run < runs; ++run) {
     for (size_t state = 0; state < states.size(); ++state) {
-      for (size_t i = 0; i < cases.size(); ++i) {
+      for (size_t i : round_order(cases, run)) {
         const Case& the_case = cases[i];
         fs::remove_all(scratch);
-        copy_tree(the_case.host, scratch);
+        copy_tree(the_case.host, scratch, read_only);
         if (the_case.prepare) the_case.prepare(scratch);
         if (states[state] == HostState::kWrittenOut) write_out(scratch);
         Usage usage = run_measured(the_case.command, scratch);
@@ -71,6 +92,13 @@ Figures figures_of(const CaseResult& result) {
   figures.user_ms = median(user);
   figures.system_ms = median(system);
   return figures;
+}
+
+double paired_ratio(const CaseResult& a, const CaseResult& b) {
+  std::vector<double> ratios;
+  for (size_t run = 0; run < std::min(a.runs.size(), b.runs.size()); ++run)
+    ratios.push_back(a.runs[run].wall_ms / b.runs[run].wall_ms);
+  return median(ratios);
 }
 
 }  // namespace wp::bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct Case {
   /// Run on the fresh copy before the clock starts (a first run, a changed
   /// file); may be empty.
   std::function<void(const std::string& copy)> prepare;
+  /// Runs right beside the case after it, the two of them in turns first, so
+  /// that their ratio compares runs under the same load of the machine.
+  bool beside_next = false;
 };
 
 /// The state of a fresh copy when its run starts.
@@ -35,11 +39,16 @@ struct CaseResult {
 };
 
 /// Runs every case `runs` times in each of `states`, each run on a fresh
-/// copy of its host made at `scratch` (removed afterwards). The cases and the
-/// states take turns, one run each, so that a change in the machine's load
-/// does not skew their ratios. The results come by state, then by case.
+/// copy of its host made at `scratch` (removed afterwards); the files at the
+/// top named in `read_only`, which no run writes, are linked, not copied. The
+/// cases and the states take turns, one run each, so that a change in the
+/// machine's load does not skew their ratios; each round runs them in an
+/// order of its own, so that no case always follows the same one (whose
+/// writes the disk may still be busy with). The results come by state, then
+/// by case, the runs of each in the order of the rounds.
 std::vector<std::vector<CaseResult>> run_cases(const std::vector<Case>& cases, const std::string& scratch, int runs,
-                                               const std::vector<HostState>& states);
+                                               const std::vector<HostState>& states,
+                                               const std::set<std::string>& read_only);
 
 /// The medians of a case's runs; the peak memory is the largest of all runs.
 struct Figures {
@@ -49,5 +58,8 @@ struct Figures {
   double peak_mb = 0;
 };
 Figures figures_of(const CaseResult& result);
+
+/// The median of the ratios of the wall times of `a` and `b`, round by round.
+double paired_ratio(const CaseResult& a, const CaseResult& b);
 
 }  // namespace wp::bench

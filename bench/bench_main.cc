@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -103,9 +104,9 @@ class Suite {
   }
 
   /// Adds the true floor of `program_case` (a program case without
-  /// preparation): one run of it on a copy of its host shows what it
-  /// writes; `inputs` names what it reads at the top of the host. Returns the
-  /// new case's label.
+  /// preparation), to run beside the case added next: one run of it on a
+  /// copy of its host shows what it writes; `inputs` names what it reads at
+  /// the top of the host. Returns the new case's label.
   std::string add_true_floor(const std::string& name, const Case& program_case, const std::vector<std::string>& inputs,
                              uint64_t size_limit) {
     const std::string reference = work_.path() + "/reference";
@@ -118,7 +119,7 @@ class Suite {
     save_plan(plan_of_run(program_case.host, reference, run_inputs(program_case.host, inputs, size_limit)), plan_path);
     fs::remove_all(reference);
     std::string label = "true floor of " + program_case.label;
-    add({label, program_case.host, {self_path(), "--true-floor", plan_path}, nullptr});
+    add({label, program_case.host, {self_path(), "--true-floor", plan_path}, nullptr, true});
     return label;
   }
 
@@ -158,20 +159,23 @@ struct Labels {
 Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
   HostOptions full;
   full.seed = settings.seed;
-  HostOptions small_lookup = full, large_lookup = full, few_messages = full, type_s = full, many_lines = full;
+  // Hosts that only keldor runs on need no long message file, which the
+  // runs would only copy: without it, the full host is the same.
+  HostOptions keldor_host = full;
+  keldor_host.messages = 100;
+  HostOptions small_lookup = keldor_host, large_lookup = keldor_host, type_s = keldor_host, many_lines = keldor_host;
+  HostOptions few_messages = full;
   small_lookup.lookup_bytes = 500000;
   large_lookup.lookup_bytes = 8000000;
   few_messages.messages = 100;
   type_s.file_type = 'S';
-  // Hosts that only keldor runs on need no long message file.
-  for (HostOptions* keldor_only : {&small_lookup, &large_lookup, &type_s, &many_lines}) keldor_only->messages = 100;
   const bool guard = settings.guard_factor > 0;
   many_lines.update_lines = guard ? 25000 : 250000;
   HostOptions many_lines_big_lookup = many_lines;
   many_lines_big_lookup.lookup_bytes = guard ? 8000000 : 32000000;
 
   const std::string host = generate_host_in(work, "full", full);
-  const std::string host_small_lookup = generate_host_in(work, "lookup-0.5MB", small_lookup);
+  const std::string host_keldor = generate_host_in(work, "full-keldor", keldor_host);
   const std::string host_large_lookup = generate_host_in(work, "lookup-8MB", large_lookup);
   const std::string host_few_messages = generate_host_in(work, "messages-100", few_messages);
   const std::string host_type_s = generate_host_in(work, "type-S", type_s);
@@ -182,7 +186,12 @@ Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
   const std::vector<std::string> mirtas = {settings.mirtas, "M"};
   const std::vector<std::string> lookup = {self_path(), "--lookup"};
   auto first_mirtas_run = [mirtas](const std::string& copy) { run_measured(mirtas, copy); };
-  auto empty_lookup = [](const std::string& copy) { fs::resize_file(copy + "/" + kLookupFile, 0); };
+  // The copy's lookup file is a link to the host's: replaced, not emptied.
+  auto empty_lookup = [](const std::string& copy) {
+    const std::string path = copy + "/" + kLookupFile;
+    fs::remove(path);
+    std::ofstream{path};
+  };
   const std::vector<std::string> keldor_inputs = {"PARMS.BB", "KELDOR.IN", kLookupFile};
   const std::vector<std::string> mirtas_inputs = {"PARMS.BB", kMessageFile};
   const uint64_t limit = static_cast<uint64_t>(full.size_limit);
@@ -192,7 +201,7 @@ Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
   labels.many_lines = "keldor M, " + lines + " lines, lookup file 2 MB";
   labels.many_lines_big_lookup =
       "keldor M, " + lines + " lines, lookup file " + std::to_string(many_lines_big_lookup.lookup_bytes / 1000000) + " MB";
-  const Case keldor_case{kKeldor, host, keldor, nullptr};
+  const Case keldor_case{kKeldor, host_keldor, keldor, nullptr};
   const Case mirtas_case{kMirtasFirst, host, mirtas, nullptr};
   const Case type_s_case{kKeldorTypeS, host_type_s, keldor, nullptr};
   const Case many_lines_case{labels.many_lines, host_many_lines, keldor, nullptr};
@@ -202,16 +211,18 @@ Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
   suite.add(keldor_case, labels.keldor_floor, true);
   labels.mirtas_floor = suite.add_true_floor("mirtas", mirtas_case, mirtas_inputs, limit);
   suite.add(mirtas_case, labels.mirtas_floor, true);
-  suite.add({kMirtasFull, host, mirtas, first_mirtas_run});
+  suite.add({kMirtasFull, host, mirtas, first_mirtas_run, true});
   suite.add({kMirtasFew, host_few_messages, mirtas, first_mirtas_run});
   labels.type_s_floor = suite.add_true_floor("type-S", type_s_case, keldor_inputs, limit);
   suite.add(type_s_case, labels.type_s_floor);
   labels.many_lines_floor = suite.add_true_floor("many-lines", many_lines_case, keldor_inputs, limit);
-  suite.add(many_lines_case, labels.many_lines_floor);
+  suite.add({many_lines_case.label, many_lines_case.host, keldor, nullptr, true}, labels.many_lines_floor);
   suite.add({labels.many_lines_big_lookup, host_many_lines_big_lookup, keldor, nullptr});
-  suite.add({kLookupNone, host, lookup, empty_lookup});
-  suite.add({kLookupSmall, host_small_lookup, lookup, nullptr});
-  suite.add({kLookupMid, host, lookup, nullptr});
+  suite.add({kLookupNone, host_keldor, lookup, empty_lookup});
+  // The smallest lookup file only shows how the lookup grows; the guard
+  // spares its host.
+  if (!guard) suite.add({kLookupSmall, generate_host_in(work, "lookup-0.5MB", small_lookup), lookup, nullptr});
+  suite.add({kLookupMid, host_keldor, lookup, nullptr});
   suite.add({kLookupLarge, host_large_lookup, lookup, nullptr});
   return labels;
 }
@@ -225,13 +236,18 @@ Figures difference(const Figures& a, const Figures& b) {
 FiguresByLabel report_state(HostState state, const Suite& suite, const std::vector<CaseResult>& results,
                             const Labels& labels, std::vector<Target>& targets, bool& failed) {
   FiguresByLabel figures;
-  for (size_t i = 0; i < results.size(); ++i) figures[suite.cases()[i].label] = figures_of(results[i]);
+  std::map<std::string, const CaseResult*> result_of;
+  for (size_t i = 0; i < results.size(); ++i) {
+    figures[suite.cases()[i].label] = figures_of(results[i]);
+    result_of[suite.cases()[i].label] = &results[i];
+  }
+  auto ratio = [&](const std::string& a, const std::string& b) { return paired_ratio(*result_of[a], *result_of[b]); };
   std::vector<Row> rows;
   for (size_t i = 0; i < results.size(); ++i) {
     const std::string& label = suite.cases()[i].label;
     Row row{label, figures[label], true, std::nullopt, std::nullopt, results[i].failed};
     if (suite.to_copy_floor(i)) row.copy_floor_ms = figures[kCopyFloor].wall_ms;
-    if (const auto& floor = suite.true_floor_of(i)) row.true_floor_ms = figures[*floor].wall_ms;
+    if (const auto& floor = suite.true_floor_of(i)) row.true_floor_ratio = ratio(label, *floor);
     rows.push_back(row);
     failed = failed || results[i].failed;
   }
@@ -244,12 +260,12 @@ FiguresByLabel report_state(HostState state, const Suite& suite, const std::vect
     row.show_peak = false;
     rows.push_back(row);
   };
-  add_difference("route lookup alone, 0.5 MB (less empty file)", difference(figures[kLookupSmall], figures[kLookupNone]));
+  if (figures.contains(kLookupSmall))
+    add_difference("route lookup alone, 0.5 MB (less empty file)", difference(figures[kLookupSmall], figures[kLookupNone]));
   add_difference("route lookup alone, 2 MB (less empty file)", lookup_mid);
   add_difference("route lookup alone, 8 MB (less empty file)", lookup_large);
   print_table("case (medians, " + state_name(state) + ")", rows);
 
-  auto ratio = [&](const std::string& a, const std::string& b) { return figures[a].wall_ms / figures[b].wall_ms; };
   const std::string when = ", " + state_name(state);
   targets.push_back({"keldor M / its true floor" + when, ratio(kKeldor, labels.keldor_floor), 1.3, "x"});
   targets.push_back({"mirtas M first run / its true floor" + when, ratio(kMirtasFirst, labels.mirtas_floor), 1.3, "x"});
@@ -257,7 +273,8 @@ FiguresByLabel report_state(HostState state, const Suite& suite, const std::vect
   targets.push_back({"keldor M, many lines: large / 2 MB lookup file" + when,
                      ratio(labels.many_lines_big_lookup, labels.many_lines), 1.5, "x"});
   targets.push_back({"mirtas M no new messages: 65,535 / 100 records" + when, ratio(kMirtasFull, kMirtasFew), 1.2, "x"});
-  targets.push_back({"route lookup alone: 8 MB / 2 MB" + when, lookup_large.wall_ms / lookup_mid.wall_ms, 4.5, "x"});
+  targets.push_back({"route lookup alone: 8 MB / 2 MB (medians less empty file)" + when,
+                     lookup_large.wall_ms / lookup_mid.wall_ms, 4.5, "x"});
   return figures;
 }
 
@@ -269,7 +286,9 @@ int benchmark(const Settings& settings) {
               settings.runs, std::thread::hardware_concurrency());
   std::fflush(stdout);
 
-  const auto results = run_cases(suite.cases(), work.path() + "/run", settings.runs, settings.states);
+  // The programs only read the message and lookup files.
+  const auto results =
+      run_cases(suite.cases(), work.path() + "/run", settings.runs, settings.states, {kMessageFile, kLookupFile});
   std::vector<Target> targets;
   bool failed = false;
   double full_host_peak = 0, many_lines_peak = 0;

@@ -5,9 +5,9 @@
 namespace wp::bench {
 namespace {
 
-void print_ratio(const std::optional<double>& floor_ms, double wall_ms) {
-  if (floor_ms)
-    std::printf(" %10.2fx", wall_ms / *floor_ms);
+void print_ratio(const std::optional<double>& ratio) {
+  if (ratio)
+    std::printf(" %10.2fx", *ratio);
   else
     std::printf(" %11s", "");
 }
@@ -24,15 +24,15 @@ void print_table(const std::string& title, const std::vector<Row>& rows) {
       std::printf("%8.1f", row.figures.peak_mb);
     else
       std::printf("%8s", "-");
-    print_ratio(row.copy_floor_ms, row.figures.wall_ms);
-    print_ratio(row.true_floor_ms, row.figures.wall_ms);
+    print_ratio(row.copy_floor_ms ? std::optional<double>(row.figures.wall_ms / *row.copy_floor_ms) : std::nullopt);
+    print_ratio(row.true_floor_ratio);
     std::printf("%s\n", row.failed ? "  (a run stopped in the error trap)" : "");
   }
   std::printf("\n");
 }
 
 void print_targets(const std::vector<Target>& targets) {
-  std::printf("%-66s %11s %11s  %s\n", "target (wall time, medians)", "measured", "limit", "result");
+  std::printf("%-66s %11s %11s  %s\n", "target (wall time, median of the ratios of runs side by side)", "measured", "limit", "result");
   for (const Target& target : targets) {
     bool met = target.measured <= target.limit;
     std::printf("%-66s %9.2f%-2s %9.2f%-2s  %s\n", target.description.c_str(), target.measured, target.unit.c_str(),

@@ -13,10 +13,11 @@ struct Row {
   std::string label;
   Figures figures;
   bool show_peak = true;  // false for rows computed as differences
-  /// The wall times to print the case's ratio to, when it has one: the copy
-  /// floor (read every file, copy the WP directory) and its true floor.
+  /// The copy floor's wall time (read every file, copy the WP directory), to
+  /// print the case's ratio to, and the case's ratio to its true floor, when
+  /// it has them.
   std::optional<double> copy_floor_ms;
-  std::optional<double> true_floor_ms;
+  std::optional<double> true_floor_ratio;
   bool failed = false;
 };
 
