@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -65,6 +66,9 @@ struct Run {
   Results results;
   HeldNotices notices;
   QueueState queue;
+  /// The lock of the WP directory, held from after the configuration is
+  /// read to the end of the run.
+  std::unique_ptr<FileLock> wp_lock;
 
   /// Prints `text` at `row`, `column`.
   void print_at(int row, int column, std::string_view text) {

@@ -87,7 +87,7 @@ TEST_F(MirtasProgramTest, FirstRunStoresWhatTheHeadersTell) {
   write_messages(kMessages);
   ProgramResult result = mirtas();
   EXPECT_EQ(counts_of(result), counts_line(9, 0, 3, 0));
-  EXPECT_EQ(buckets(), (std::vector<std::string>{"0A.WP", "0B.WP", "0C.WP", "LAST.WPH", "UPDATE.NOT"}));
+  EXPECT_EQ(buckets(), (std::vector<std::string>{"0A.WP", "0B.WP", "0C.WP", "LAST.WPH", "UPDATE.NOT", "WP.LCK"}));
   EXPECT_EQ(host.read("wp/0A.WP"), "C~N0AAA Q~N0BBS.#NCA.CA.USA.NA O~940315\r\n");
   EXPECT_EQ(host.read("wp/0B.WP"), "C~K0BB Q~K0BBS\r\n");
   EXPECT_EQ(host.read("wp/0C.WP"), "C~N0CCC Q~N0BBS.#NCA O~841230\r\n");
@@ -149,7 +149,7 @@ TEST_F(MirtasProgramTest, LetterRSetsWhereTheScanStops) {
     ProgramResult result = mirtas(c.letters);
     EXPECT_TRUE(counts_of(result).starts_with(read_count_text(c.read))) << result.output;
     std::vector<std::string> expected = c.buckets;
-    expected.insert(expected.end(), {"LAST.WPH", "UPDATE.NOT"});
+    expected.insert(expected.end(), {"LAST.WPH", "UPDATE.NOT", "WP.LCK"});
     EXPECT_EQ(buckets(), expected);
     EXPECT_EQ(host.read("wp/LAST.WPH"), " 1006\r\n 0\r\n");  // the newest met, never the number given
   }

@@ -45,23 +45,19 @@ struct Scenario {
   // Files (as the program spells them) that the run names before every
   // operation on them, so that a failure there is reported under that name.
   std::set<std::string> named_files;
-  // Files whose failures the run passes over and goes on.
-  std::set<std::string> ignored_files = {};
+  // Files whose failures the run passes over and goes on: the listing of
+  // the WP directory, looked through for temporaries of killed runs, is one.
+  std::set<std::string> ignored_files = {"WP\\"};
 };
 
 bool is_bucket(const std::string& name) {
   return name.size() > 3 && name.compare(name.size() - 3, 3, ".WP") == 0;
 }
 
-bool is_temporary(const std::string& name) {
-  const std::string suffix = temporary_name_for("");
-  return name.size() > suffix.size() &&
-         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// The file a temporary stands in for, or the name itself.
+// The file a temporary of this process stands in for, or the name itself.
 std::string target_of(const std::string& name) {
-  return is_temporary(name) ? name.substr(0, name.size() - temporary_name_for("").size()) : name;
+  const std::string suffix = temporary_name_for("");
+  return name.ends_with(suffix) ? name.substr(0, name.size() - suffix.size()) : name;
 }
 
 // What one run left behind.
@@ -164,7 +160,7 @@ void check_every_failure(const Scenario& scenario) {
       }
 
       for (const auto& [name, content] : files) {
-        EXPECT_FALSE(is_temporary(name)) << name << " left behind";
+        EXPECT_FALSE(is_temporary_name(name)) << name << " left behind";
         if (!is_bucket(name)) continue;
         EXPECT_TRUE(testing::whole_records(content)) << name;
         ASSERT_TRUE(allowed.count(name)) << name << " was never written by the clean run";
@@ -223,12 +219,13 @@ Files database() {
        "C~K1ALL Q~K1BBS O~930101\r\n"},
       {"WP\\1W.WP", full},
       {"WP\\UPDATE.NOT", "K9BAD\r\n"},
+      {"WP\\WP.LCK", ""},
       {"SOLVEN.OUT", "SP SOLVEN $ < N0SYS\r\nWpage update\r\n\r\nC~K5OLD Q~K5BBS.#STX.TX.USA.NA O~930101\r\n/EX\r\n"},
   };
 }
 
 TEST(FaultInjection, KeldorSurvivesEveryFailingFileOperation) {
-  Scenario scenario{Program::kKeldor, "M", database(), {"PARMS.BB"}};
+  Scenario scenario{Program::kKeldor, "M", database(), {"PARMS.BB", "WP\\WP.LCK"}};
   scenario.files["PARMS.BB"] =
       ";DARVIK_DIR=WP\\\r\n;WP_FILE_TYPE=L\r\n;WP_FILE_SIZE=400\r\nBB_SIGN=N0SYS\r\n"
       "H_LOOKUP_FILE=ROUTES.TXT\r\nMSG_FILE=MSGS.DAT\r\nMSG_DIR=MSGS\\\r\n";
@@ -247,9 +244,9 @@ TEST(FaultInjection, KeldorSurvivesEveryFailingFileOperation) {
 TEST(FaultInjection, MirtasSurvivesEveryFailingFileOperation) {
   using testing::TestMessage;
   Scenario scenario{Program::kMirtas, "M DV", database(),
-                    {"PARMS.BB", "MIRTAS.TMP", "WP\\LAST.WPH"},
+                    {"PARMS.BB", "WP\\WP.LCK", "MIRTAS.TMP", "WP\\LAST.WPH"},
                     // A failed copy of the message file goes unreported.
-                    {"MSGS\\MSGS.DAT", temporary_name_for("MIRTAS.TMP")}};
+                    {"WP\\", "MSGS\\MSGS.DAT", temporary_name_for("MIRTAS.TMP")}};
   scenario.files["PARMS.BB"] =
       ";DARVIK_DIR=WP\\\r\n;WP_FILE_TYPE=L\r\n;WP_FILE_SIZE=400\r\nBB_SIGN=N0SYS\r\nMSG_FILE=MSGS\\MSGS.DAT\r\n";
   scenario.files["WP\\LAST.WPH"] = " 1000\r\n 0\r\n";

@@ -67,7 +67,7 @@ TEST(KeldorProgram, TheRoadOfOneUpdateLine) {
     testing::ProgramResult result = k.run({"M"});
 
     const std::string record = "C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~930601 N~Jane Z~94000 L~Anytown\r\n";
-    EXPECT_EQ(k.host.files("WP"), (std::vector<std::string>{c.bucket, "UPDATE.NOT"}));
+    EXPECT_EQ(k.host.files("WP"), (std::vector<std::string>{c.bucket, "UPDATE.NOT", "WP.LCK"}));
     EXPECT_EQ(k.host.read(std::string("WP/") + c.bucket), record);
     EXPECT_EQ(without_time(k.host.read("KELDOR.OUT")),
               kHeader + first_summary_line(" 0 msg(s). 0 updates 1 added ") +
@@ -88,7 +88,7 @@ TEST(KeldorProgram, CountsMessagesAndDropsExcludedCalls) {
                "On 930601 N2CALL/U @ N0BBS.#NCA zip 94000 Anne Town\r\n");
   testing::ProgramResult result = k.run();
   EXPECT_EQ(without_time(result.output), "SRV>:Keldor at (time) \u221a 3 msgs. 0 updates 2 added\n");
-  EXPECT_EQ(k.host.files("WP"), (std::vector<std::string>{"0L.WP", "UPDATE.NOT"}));
+  EXPECT_EQ(k.host.files("WP"), (std::vector<std::string>{"0L.WP", "UPDATE.NOT", "WP.LCK"}));
   EXPECT_EQ(k.host.read("WP/0L.WP"),
             "C~N1CALL Q~N0BBS.#NCA E~931231 N~John\r\n"
             "C~N2CALL Q~N0BBS.#NCA O~930601 N~Anne Z~94000 L~Town\r\n");

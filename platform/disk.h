@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wp {
 
@@ -31,6 +32,12 @@ class WriteFile {
   virtual void close() = 0;
 };
 
+/// An exclusive lock held on a file; destroying it releases the lock.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 enum class WriteMode {
   kCreate,  // create or truncate
   kAppend,  // append, creating a missing file
@@ -50,6 +57,16 @@ class Disk {
   virtual void remove(std::string_view name) = 0;
   /// Renames `from` to `to`, replacing an existing `to` in one step.
   virtual void rename(std::string_view from, std::string_view to) = 0;
+  /// Takes the exclusive advisory lock of the file `name`, which is created
+  /// empty when missing and left in place. Tries once and returns nullptr
+  /// when another holder has the lock: another process, or another lock of
+  /// this one. Throws when the file cannot be opened or locked.
+  virtual std::unique_ptr<FileLock> try_lock(std::string_view name) = 0;
+  /// The names of the entries of the directory `directory` (its host text:
+  /// "" for the current one, else ending in a backslash or slash), as they
+  /// are written there; directories may be among them. Throws when the
+  /// directory cannot be read (76 when there is none).
+  virtual std::vector<std::string> entry_names(std::string_view directory) = 0;
 };
 
 }  // namespace wp

@@ -1,5 +1,8 @@
 #include "platform/file_ops.h"
 
+#include <unistd.h>
+
+#include <string>
 #include <vector>
 
 #include "platform/run_error.h"
@@ -8,6 +11,7 @@ namespace wp {
 
 namespace {
 constexpr size_t kBlock = 1 << 16;
+constexpr std::string_view kTemporaryEnd = ".new";
 }
 
 std::string read_whole_file(Disk& disk, std::string_view name) {
@@ -29,7 +33,17 @@ std::string read_bytes(ReadFile& file, uint64_t offset, size_t count, size_t roo
   return bytes;
 }
 
-std::string temporary_name_for(std::string_view name) { return std::string(name) + ".new"; }
+std::string temporary_name_for(std::string_view name) {
+  static const std::string end = "." + std::to_string(::getpid()) + std::string(kTemporaryEnd);
+  return std::string(name) + end;
+}
+
+bool is_temporary_name(std::string_view entry) {
+  if (!entry.ends_with(kTemporaryEnd)) return false;
+  // Both namings end the same way; the process id needs no look.
+  const std::string_view stem = entry.substr(0, entry.size() - kTemporaryEnd.size());
+  return stem.find_first_not_of('.') != std::string_view::npos;
+}
 
 namespace {
 

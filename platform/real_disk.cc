@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/file_lock.h"
 #include "platform/host_path.h"
 #include "platform/posix_files.h"
 #include "platform/run_error.h"
@@ -89,6 +90,21 @@ void RealDisk::rename(std::string_view from, std::string_view to) {
   }
   if (::rename(source.c_str(), target.c_str()) != 0) fail_on_path(errno, source);
   listings_.renamed(source, target);
+}
+
+std::unique_ptr<FileLock> RealDisk::try_lock(std::string_view name) {
+  if (name.empty()) throw RunError(err::kBadFileName);
+  std::string path = resolve(name);
+  FileLockAttempt attempt = try_lock_file(path);
+  if (attempt.created) listings_.added(path);
+  return std::move(attempt.lock);
+}
+
+std::vector<std::string> RealDisk::entry_names(std::string_view directory) {
+  const std::string path = directory.empty() ? std::string() : resolve(directory);
+  const DirectoryListings::Listing* listing = listings_.listing(path);
+  if (listing == nullptr) throw RunError(err::kPathNotFound);
+  return listing->names();
 }
 
 }  // namespace wp

@@ -1,7 +1,10 @@
 #include "platform/real_disk.h"
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -135,6 +138,72 @@ TEST_F(InHostDir, ANameIsNotFoundWhereTheListingItNeedsCannotBeRead) {
   reads.failing = false;
   replace_file(disk, "WP\\0W.WP", "new");
   EXPECT_EQ(host_.read("WP/0w.wp"), "new");
+}
+
+TEST_F(InHostDir, ALockIsHeldByOneHolderAtATime) {
+  // flock locks of two opens exclude each other as two processes' locks do.
+  host_.write("wp/x", "");
+  RealDisk first;
+  RealDisk second;
+  std::unique_ptr<FileLock> held = first.try_lock("WP\\WP.LCK");
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(host_.read("wp/WP.LCK"), "");  // made, empty
+  EXPECT_EQ(second.try_lock("wp\\wp.lck"), nullptr);
+  EXPECT_EQ(first.try_lock("WP\\WP.LCK"), nullptr);
+  held.reset();
+  std::unique_ptr<FileLock> again = second.try_lock("wp\\wp.lck");
+  EXPECT_NE(again, nullptr);
+  EXPECT_EQ(host_.files("wp"), (std::vector<std::string>{"WP.LCK", "x"}));  // left in place, one name
+  EXPECT_EQ(error_of([&] { first.try_lock("NODIR\\WP.LCK"); }), err::kPathNotFound);
+  host_.write("wp/dir.lck/x", "");
+  EXPECT_EQ(error_of([&] { first.try_lock("WP\\DIR.LCK"); }), err::kPathFileAccessError);
+}
+
+TEST_F(InHostDir, ALockFileThisUserMayOnlyReadStillLocks) {
+  namespace fs = std::filesystem;
+  host_.write("wp/WP.LCK", "");
+  fs::permissions(host_.file("wp/WP.LCK"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(host_.file("wp"), fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
+  fs::permissions(host_.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  // Root may write every file: the checks run in a child as another user.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    try {
+      RealDisk first;
+      RealDisk second;
+      std::unique_ptr<FileLock> held = first.try_lock("WP\\WP.LCK");
+      const bool locks = held != nullptr && second.try_lock("WP\\WP.LCK") == nullptr;
+      const bool refused = error_of([&] { first.try_lock("WP\\OTHER.LCK"); }) == err::kPermissionDenied;
+      _exit(locks && refused ? 0 : 1);
+    } catch (const RunError& error) {
+      _exit(100 + error.number() % 100);
+    }
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << WEXITSTATUS(status);
+  fs::permissions(host_.file("wp"), fs::perms::owner_all);
+}
+
+TEST_F(InHostDir, EntryNamesComeFromTheKeptListing) {
+  DirectoryReads reads;
+  RealDisk disk(reads.reader());
+  host_.write("Wp/0l.wp", "");
+  host_.write("Wp/0l.wp.12.new", "");
+  std::vector<std::string> names = disk.entry_names("WP\\");
+  const int reads_of_the_listings = reads.count;  // of the working directory too: "Wp" is searched
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "0l.wp", "0l.wp.12.new"}));
+  disk.remove("WP\\0l.wp.12.new");
+  disk.try_lock("WP\\WP.LCK");
+  names = disk.entry_names("wp/");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "0l.wp", "WP.LCK"}));
+  EXPECT_EQ(reads.count, reads_of_the_listings);
+  EXPECT_FALSE(disk.entry_names("").empty());
+  EXPECT_EQ(error_of([&] { disk.entry_names("NODIR\\"); }), err::kPathNotFound);
 }
 
 TEST(ReplaceFile, AFailureAtAnyStepLeavesTheOldFileWhole) {

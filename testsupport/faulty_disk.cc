@@ -81,4 +81,14 @@ void FaultyDisk::rename(std::string_view from, std::string_view to) {
   ForwardingDisk::rename(from, to);
 }
 
+std::unique_ptr<FileLock> FaultyDisk::try_lock(std::string_view name) {
+  step("lock", name);
+  return ForwardingDisk::try_lock(name);
+}
+
+std::vector<std::string> FaultyDisk::entry_names(std::string_view directory) {
+  step("list", directory);
+  return ForwardingDisk::entry_names(directory);
+}
+
 }  // namespace wp

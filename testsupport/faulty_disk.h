@@ -11,13 +11,15 @@ namespace wp {
 
 /// Wraps a disk and makes one chosen file operation fail, for tests that
 /// prove a run survives a failure at every step. Operations are counted from
-/// 1 in the order they happen: opens, reads, writes, sizes, closes, removes
-/// and renames (existence tests are not counted and never fail).
+/// 1 in the order they happen: opens, reads, writes, sizes, closes, removes,
+/// renames, lock attempts and directory listings (existence tests are not
+/// counted and never fail).
 class FaultyDisk : public ForwardingDisk {
  public:
   /// Told of every counted operation before it runs (and before it fails):
   /// its kind ("open_read", "open_write", "read", "write", "size", "close",
-  /// "remove", "rename") and the name of its file (for a rename, the old one).
+  /// "remove", "rename", "lock", "list") and the name of its file (for a
+  /// rename, the old one; for a listing, the directory).
   using Observer = std::function<void(std::string_view operation, std::string_view file)>;
 
   explicit FaultyDisk(Disk& inner) : ForwardingDisk(inner) {}
@@ -41,6 +43,8 @@ class FaultyDisk : public ForwardingDisk {
   std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override;
   void remove(std::string_view name) override;
   void rename(std::string_view from, std::string_view to) override;
+  std::unique_ptr<FileLock> try_lock(std::string_view name) override;
+  std::vector<std::string> entry_names(std::string_view directory) override;
 
  private:
   Observer observer_;

@@ -52,8 +52,20 @@ std::vector<std::string> HostDir::files(std::string_view subdir) const {
   return names;
 }
 
-ProgramResult run_program_in(std::string_view program, const std::string& directory,
-                             const std::vector<std::string>& arguments) {
+std::map<std::string, std::string> host_content(const HostDir& host) {
+  std::map<std::string, std::string> content;
+  for (const std::string dir : {"", "WP"}) {
+    if (!host.exists(dir)) continue;
+    for (const std::string& name : host.files(dir)) {
+      const std::string path = dir.empty() ? name : dir + "/" + name;
+      content[path] = host.read(path);
+    }
+  }
+  return content;
+}
+
+StartedProgram start_program_in(std::string_view program, const std::string& directory,
+                                const std::vector<std::string>& arguments) {
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
   pid_t child = fork();
@@ -73,15 +85,24 @@ ProgramResult run_program_in(std::string_view program, const std::string& direct
     _exit(127);
   }
   close(pipe_ends[1]);
+  return {child, pipe_ends[0]};
+}
+
+ProgramResult wait_for(const StartedProgram& started) {
   ProgramResult result;
   char buffer[4096];
   ssize_t count;
-  while ((count = read(pipe_ends[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, count);
-  close(pipe_ends[0]);
+  while ((count = read(started.output, buffer, sizeof buffer)) > 0) result.output.append(buffer, count);
+  close(started.output);
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(started.pid, &status, 0);
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   return result;
+}
+
+ProgramResult run_program_in(std::string_view program, const std::string& directory,
+                             const std::vector<std::string>& arguments) {
+  return wait_for(start_program_in(program, directory, arguments));
 }
 
 }  // namespace wp::testing
