@@ -167,7 +167,7 @@ TEST_F(MirtasProgramTest, NumbersThatWrappedAreScannedBackToTheLastSeen) {
   host.write("wp/LAST.WPH", " 65535\r\n 0\r\n");
   ProgramResult result = mirtas();
   EXPECT_EQ(counts_of(result), counts_line(4, 0, 2, 0));  // 502, 12, 501, then 65535 ends
-  EXPECT_EQ(buckets(), (std::vector<std::string>{"0C.WP", "0D.WP", "LAST.WPH", "UPDATE.NOT"}));
+  EXPECT_EQ(buckets(), (std::vector<std::string>{"0C.WP", "0D.WP", "LAST.WPH", "UPDATE.NOT", "WP.LCK"}));
   EXPECT_EQ(host.read("wp/LAST.WPH"), " 502\r\n 0\r\n");
   EXPECT_EQ(without_clock(host.read("MIRTAS.OUT")),
             kReportHeader +
