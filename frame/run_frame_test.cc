@@ -307,7 +307,7 @@ TEST(RunFrame, TheRunHoldingTheLockRemovesTheTemporariesOfKilledRuns) {
   Harness h(Program::kMirtas);
   h.disk.put("PARMS.BB", ";DARVIK_DIR=WP\\\r\nBB_SIGN=n0sys\r\nMSG_FILE=m\r\n");
   const char* left_alone[] = {"WP\\0A.WP", "WP\\NOTES.TXT", "WP\\.new", "WP\\0A.WP.new.old", "WP\\SUB\\0B.WP.new",
-                              "0C.WP.new"};
+                              "0C.WP.new", "WP\\notes.txt.new", "WP\\MIRTAS.TMP.12.new"};
   for (const char* name : left_alone) h.disk.put(name, "kept");
   const char* killed_runs[] = {"WP\\0A.WP.new", "WP\\0B.WP.4711.new", "WP\\last.wph.new", "WP\\1Z.WP.0.new"};
   for (const char* name : killed_runs) h.disk.put(name, "half");

@@ -1,12 +1,14 @@
 #include "frame/wp_lock.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frame/progress.h"
 #include "frame/recovery.h"
 #include "frame/text.h"
+#include "platform/ascii_case.h"
 #include "platform/file_ops.h"
 #include "platform/run_error.h"
 
@@ -20,6 +22,19 @@ namespace {
 std::string_view directory_of(std::string_view wp_dir) {
   const size_t separator = wp_dir.find_last_of("\\/");
   return separator == std::string_view::npos ? std::string_view() : wp_dir.substr(0, separator + 1);
+}
+
+// True when `entry` is a temporary file that a run writes in the WP
+// directory: one beside a bucket file (*.WP) or LAST.WPH. Other files there,
+// which may be the host's own when the WP directory is the working
+// directory, are never touched.
+bool replaces_wp_file(std::string_view entry) {
+  const std::optional<std::string_view> replaced = replaced_name_of_temporary(entry);
+  if (!replaced) return false;
+  constexpr std::string_view kBucketEnd = ".WP";
+  return equal_ignoring_case(*replaced, "LAST.WPH") ||
+         (replaced->size() > kBucketEnd.size() &&
+          equal_ignoring_case(replaced->substr(replaced->size() - kBucketEnd.size()), kBucketEnd));
 }
 
 // The progress field as it stood before the wait.
@@ -55,7 +70,7 @@ void remove_stale_temporaries(Disk& disk, std::string_view wp_dir) {
   std::vector<std::string> names;
   ignoring_failure([&] { names = disk.entry_names(directory); });
   for (const std::string& name : names)
-    if (is_temporary_name(name)) ignoring_failure([&] { disk.remove(std::string(directory) + name); });
+    if (replaces_wp_file(name)) ignoring_failure([&] { disk.remove(std::string(directory) + name); });
 }
 
 void hold_wp_directory(Run& run) {

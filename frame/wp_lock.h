@@ -32,8 +32,9 @@ inline constexpr std::string_view kLockWaitText = "Wait lck";
 /// place. Throws RunError when the lock file can be neither opened nor made.
 std::unique_ptr<FileLock> try_lock_wp_directory(Disk& disk, std::string_view wp_dir);
 
-/// Removes the temporary files (is_temporary_name) of the WP directory
-/// `wp_dir`, through the disk's own remove. Only a holder of the lock calls
+/// Removes the temporary files (is_temporary_name) that stood beside a
+/// bucket file or LAST.WPH in the WP directory `wp_dir`, through the disk's
+/// own remove. Only a holder of the lock calls
 /// it: no run is then writing one, so each was left by a run that was
 /// killed. A temporary that cannot be removed, or a directory that cannot be
 /// read, is left as it is.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,20 @@ std::string temporary_name_for(std::string_view name) {
   return std::string(name) + end;
 }
 
-bool is_temporary_name(std::string_view entry) {
-  if (!entry.ends_with(kTemporaryEnd)) return false;
-  // Both namings end the same way; the process id needs no look.
-  const std::string_view stem = entry.substr(0, entry.size() - kTemporaryEnd.size());
-  return stem.find_first_not_of('.') != std::string_view::npos;
+std::optional<std::string_view> replaced_name_of_temporary(std::string_view entry) {
+  if (!entry.ends_with(kTemporaryEnd)) return std::nullopt;
+  std::string_view stem = entry.substr(0, entry.size() - kTemporaryEnd.size());
+  // A dot and a process id before ".new" belong to the temporary name.
+  const size_t dot = stem.find_last_of('.');
+  if (dot != std::string_view::npos && dot + 1 < stem.size() &&
+      stem.find_first_not_of("0123456789", dot + 1) == std::string_view::npos &&
+      stem.substr(0, dot).find_first_not_of('.') != std::string_view::npos)
+    stem = stem.substr(0, dot);
+  if (stem.find_first_not_of('.') == std::string_view::npos) return std::nullopt;
+  return stem;
 }
+
+bool is_temporary_name(std::string_view entry) { return replaced_name_of_temporary(entry).has_value(); }
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ std::string temporary_name_for(std::string_view name);
 /// decimal and ".new", or (as earlier versions named them) that file's name
 /// and ".new".
 bool is_temporary_name(std::string_view entry);
+
+/// The name of the file that the temporary file `entry` stood beside
+/// (`0A.WP` for `0A.WP.4711.new` and `0A.WP.new`); nothing when `entry` is
+/// no temporary name.
+std::optional<std::string_view> replaced_name_of_temporary(std::string_view entry);
 
 /// Replaces the file `name` (created when missing) by `content` in one step:
 /// the content goes to a temporary file beside it, which is then renamed over

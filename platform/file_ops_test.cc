@@ -30,6 +30,11 @@ TEST(TemporaryNames, CarryTheProcessIdAndAreRecognisedInBothNamings) {
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_temporary_name(c.name), c.temporary) << c.name;
+  EXPECT_EQ(replaced_name_of_temporary("0A.WP.4711.new"), "0A.WP");
+  EXPECT_EQ(replaced_name_of_temporary("0A.WP.new"), "0A.WP");
+  EXPECT_EQ(replaced_name_of_temporary("LAST.WPH.1.new"), "LAST.WPH");
+  EXPECT_EQ(replaced_name_of_temporary("7.new"), "7");
+  EXPECT_EQ(replaced_name_of_temporary("0A.WP"), std::nullopt);
 }
 
 }  // namespace
