@@ -10,7 +10,8 @@ namespace wp {
 
 /// A disk held in memory, for tests. Names match with backslash and slash
 /// as the same separator and ASCII letter case ignored; there are no
-/// directories, so every path can hold a file.
+/// directories, so every path can hold a file. What a file opened for
+/// writing gains is all or nothing, as WriteFile promises.
 class MemoryDisk : public Disk {
  public:
   bool exists(std::string_view name) override;

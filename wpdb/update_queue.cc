@@ -1,18 +1,19 @@
 #include "wpdb/update_queue.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "frame/report.h"
 #include "frame/text.h"
 #include "platform/file_ops.h"
-#include "platform/line_reader.h"
+#include "platform/line_end.h"
 
 namespace wp {
 
 namespace {
 
-constexpr long kConsolidatedMessage = 2000;
+constexpr size_t kConsolidatedMessage = 2000;
 
 std::string line(std::string_view text) { return std::string(text) + std::string(kLineBreak); }
 
@@ -27,26 +28,145 @@ std::string queue_file_header(const Run& run) {
   return line(message_header("SOLVEN", run.config.bb_sign, true)) + line("Wpage update") + line("");
 }
 
-// Writes the consolidated messages of SOLVEN.OUT to `out`.
-void write_consolidated(Run& run, WriteFile& out) {
-  const std::string header = queue_file_header(run);
-  std::unique_ptr<ReadFile> in = run.disk.open_read(kQueueFile);
-  LineReader lines(*in);
-  out.write(header);
-  long counter = 0;
-  while (!lines.at_end()) {
-    std::string text = lines.read_line();
-    if (text.size() > 10 && text.compare(0, 2, "C~") == 0) {
-      out.write(text);
-      out.write(kLineBreak);
-      counter += static_cast<long>(text.size());
-    }
-    if (counter >= kConsolidatedMessage) {
-      counter = 0;
-      out.write(line("/EX") + header);
-    }
+constexpr size_t kReadBlock = 1 << 20;
+constexpr char kEndOfFileMark = 26;
+
+// Writes the consolidated messages of the texts it takes, in turn: every
+// record line (one that begins with "C~" and is longer than 10 characters)
+// of them, in messages of at least 2000 characters of record lines. The
+// texts are read in the host's line convention: a line ends at CR, CR LF or
+// LF, NUL bytes are dropped, and byte 26 ends the text.
+class Consolidation {
+ public:
+  Consolidation(WriteFile& out, std::string header)
+      : out_(out), header_(std::move(header)), message_break_(line("/EX") + header_) {
+    out_.write(header_);
   }
-  out.write(line("/EX"));
+
+  /// Takes the next block of the current text.
+  void take(std::string_view block);
+  /// Takes the whole file `in` as a text of its own.
+  void take_file(ReadFile& in);
+  /// Ends the current text. Its last line, when it has no line end, is no
+  /// record but what an interrupted write left.
+  void end_text();
+  /// Ends the last message.
+  void finish() { out_.write(line("/EX")); }
+
+ private:
+  // Takes the lines of `text` that end in it; at the `last` block of a text
+  // it takes everything. Returns how much of `text` it took: the rest is a
+  // line that the next block goes on with.
+  size_t take_lines(std::string_view text, bool last);
+  // Takes the line text[start, end) whose line end reaches to `next`.
+  void take_line(std::string_view text, size_t start, size_t end, size_t next, bool has_nul);
+  // Writes out the record lines that go out as they stand in the text.
+  void write_unchanged();
+
+  WriteFile& out_;
+  const std::string header_;
+  const std::string message_break_;
+  size_t counter_ = 0;  // characters of record lines in the current message
+  std::string carried_;  // the start of a line that the next block goes on with
+  bool text_ended_ = false;  // byte 26 met: the rest of the text is not read
+  std::string_view unchanged_;  // record lines with their CR LF, not yet written
+};
+
+void Consolidation::take(std::string_view block) {
+  while (!block.empty() && !text_ended_) {
+    if (carried_.empty()) {
+      carried_.assign(block.substr(take_lines(block, false)));
+      return;
+    }
+    // The carried line goes on up to its line end in this block, and the
+    // byte after it, which may be the LF of a CR LF.
+    const size_t end = find_line_end(block, 0);
+    const size_t through = end == std::string_view::npos ? block.size() : std::min(block.size(), end + 2);
+    carried_.append(block.substr(0, through));
+    block.remove_prefix(through);
+    carried_.erase(0, take_lines(carried_, false));
+  }
+}
+
+void Consolidation::take_file(ReadFile& in) {
+  std::string block;
+  uint64_t offset = 0;
+  while (!text_ended_) {
+    // A line longer than a block is read on in ever larger blocks, so that
+    // the searches through it cost about twice its length, not its square.
+    block.resize(std::max(kReadBlock, carried_.size()));
+    const size_t got = in.read_at(offset, block.data(), block.size());
+    if (got == 0) break;
+    take(std::string_view(block.data(), got));
+    offset += got;
+  }
+  end_text();
+}
+
+void Consolidation::end_text() {
+  if (!text_ended_) take_lines(carried_, true);
+  carried_.clear();
+  text_ended_ = false;
+}
+
+size_t Consolidation::take_lines(std::string_view text, bool last) {
+  const size_t whole = text.size();
+  if (const size_t mark = text.find(kEndOfFileMark); mark != std::string_view::npos) {
+    text = text.substr(0, mark);
+    last = true;
+    text_ended_ = true;
+  }
+  LineEndWalk line_ends(text);
+  size_t next_nul = text.find('\0');
+  size_t start = 0;
+  for (;;) {
+    const size_t end = line_ends.next(start);
+    if (end == std::string_view::npos) break;
+    size_t next = end + 1;
+    if (text[end] == '\r') {
+      if (next == text.size() && !last) break;  // a LF may begin the next block
+      if (next < text.size() && text[next] == '\n') ++next;
+    }
+    if (next_nul < start) next_nul = text.find('\0', start);
+    take_line(text, start, end, next, next_nul < end);
+    start = next;
+  }
+  write_unchanged();
+  return last ? whole : start;
+}
+
+void Consolidation::take_line(std::string_view text, size_t start, size_t end, size_t next, bool has_nul) {
+  std::string_view line = text.substr(start, end - start);
+  std::string without_nul;
+  if (has_nul) {
+    without_nul.assign(line);
+    std::erase(without_nul, '\0');
+    line = without_nul;
+  }
+  if (line.size() <= 10 || !line.starts_with("C~")) return;
+  if (!has_nul && next - end == kLineBreak.size()) {
+    // It goes out as it stands, with the record lines before it.
+    if (unchanged_.data() + unchanged_.size() != text.data() + start) {
+      write_unchanged();
+      unchanged_ = text.substr(start, 0);
+    }
+    unchanged_ = std::string_view(unchanged_.data(), next - start + unchanged_.size());
+  } else {
+    write_unchanged();
+    out_.write(line);
+    out_.write(kLineBreak);
+  }
+  counter_ += line.size();
+  if (counter_ >= kConsolidatedMessage) {
+    write_unchanged();
+    counter_ = 0;
+    out_.write(message_break_);
+  }
+}
+
+void Consolidation::write_unchanged() {
+  if (!unchanged_.empty()) out_.write(unchanged_);
+  unchanged_ = {};
 }
 
 }  // namespace
@@ -66,20 +186,20 @@ void offer_to_queue(Run& run, std::string_view record_text, std::string_view key
 
 void flush_update_queue(Run& run) {
   if (run.queue.text.empty() || !run.switches.queue) return;
-  {
-    std::unique_ptr<WriteFile> out = run.disk.open_write(kQueueFile, WriteMode::kAppend);
-    out->write(queue_file_header(run));
-    out->write(run.queue.text);
-    out->write(line(""));
-    out->write(line("/EX"));
-    out->close();
-  }
-  if (run.disk.exists(kQueueFile)) consolidate_queue_file(run);
-}
-
-void consolidate_queue_file(Run& run) {
-  // SOLVEN.OUT still holds everything until the work file replaces it.
-  write_replacing(run.disk, kQueueFile, kQueueWorkFile, [&](WriteFile& out) { write_consolidated(run, out); });
+  // The messages already queued and this run's go to SOLVEN.TMP in one
+  // pass, and SOLVEN.TMP then takes the place of SOLVEN.OUT: whatever fails,
+  // SOLVEN.OUT holds what it held or that and the whole new messages.
+  write_replacing(run.disk, kQueueFile, kQueueWorkFile, [&](WriteFile& out) {
+    const std::string header = queue_file_header(run);
+    Consolidation consolidation(out, header);
+    if (run.disk.exists(kQueueFile)) consolidation.take_file(*run.disk.open_read(kQueueFile));
+    // This run's messages, as one message of the form the file holds.
+    consolidation.take(header);
+    consolidation.take(run.queue.text);
+    consolidation.take(line("") + line("/EX"));
+    consolidation.end_text();
+    consolidation.finish();
+  });
 }
 
 }  // namespace wp

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "platform/line_reader.h"
 #include "platform/real_disk.h"
 #include "platform/run_error.h"
 #include "testsupport/faulty_disk.h"
@@ -54,22 +59,6 @@ TEST(UpdateQueue, SolvenOutExampleByteForByte) {
   EXPECT_EQ(q.disk.get("SOLVEN.OUT"), kHeader + crlf(kRec1) + crlf(kRec2) + crlf("/EX"));
   EXPECT_FALSE(q.disk.exists("SOLVEN.TMP"));
   EXPECT_EQ(q.disk.files().size(), 1u);
-}
-
-TEST(UpdateQueue, BeforeTheConsolidationAnEmptyLineStandsBeforeTheEnd) {
-  // The consolidation's first step (creating SOLVEN.TMP) fails: what the flush
-  // appended is left.
-  MemoryDisk memory;
-  FaultyDisk faulty(memory);
-  Queue q(Program::kKeldor, &faulty);
-  q.offer(kRec1);
-  q.offer(kRec2);
-  // The flush's own operations: open, four writes (header, text, line end,
-  // "/EX"), close; the seventh opens SOLVEN.TMP.
-  faulty.fail_at(7, err::kDiskFull);
-  EXPECT_THROW(flush_update_queue(q.run), RunError);
-  EXPECT_EQ(memory.get("SOLVEN.OUT"), kHeader + crlf(kRec1) + crlf(kRec2) + crlf("") + crlf("/EX"));
-  EXPECT_FALSE(memory.exists("SOLVEN.TMP"));
 }
 
 TEST(UpdateQueue, MessageBreakAboveTheThreshold) {
@@ -223,33 +212,164 @@ TEST(UpdateQueue, EmptySysopCall) {
             crlf("SP SOLVEN $ < ") + crlf("Wpage update") + crlf("") + crlf(kRec2) + crlf("/EX"));
 }
 
-// A failure at any operation of the flush: SOLVEN.OUT never loses what it
-// held, and SOLVEN.TMP is not left behind.
-TEST(UpdateQueue, InjectedFailureNeverLosesSolvenOut) {
+// A failure at any operation of the flush, also a write that the disk takes
+// only in part: SOLVEN.OUT is left as it was or holds the whole new
+// messages, and SOLVEN.TMP is not left behind.
+TEST(UpdateQueue, InjectedFailureLeavesSolvenOutOldOrWhole) {
+  using Fault = FaultyDisk::Fault;
   const std::string old = kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf("/EX");
-  long operations = 0;
-  {
-    MemoryDisk memory;
-    memory.put("SOLVEN.OUT", old);
-    FaultyDisk faulty(memory);
-    Queue q(Program::kKeldor, &faulty);
-    q.offer(kRec1);
-    flush_update_queue(q.run);
-    operations = faulty.operations();
-    ASSERT_EQ(memory.get("SOLVEN.OUT"), kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX"));
+  const std::string whole = kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX");
+  for (bool missing : {false, true}) {
+    long operations = 0;
+    for (long fail = 0; fail == 0 || fail <= operations; ++fail) {
+      for (Fault fault : {Fault::kAtOnce, Fault::kWritesPart, Fault::kFillsDisk}) {
+        SCOPED_TRACE("operation " + std::to_string(fail) + " fails in the manner " +
+                     std::to_string(static_cast<int>(fault)) + (missing ? ", no SOLVEN.OUT before" : ""));
+        MemoryDisk memory;
+        if (!missing) memory.put("SOLVEN.OUT", old);
+        FaultyDisk faulty(memory);
+        faulty.fail_at(fail, err::kDiskFull, fault);
+        Queue q(Program::kKeldor, &faulty);
+        q.offer(kRec1);
+        if (fail == 0) {
+          flush_update_queue(q.run);
+          operations = faulty.operations();
+          ASSERT_EQ(memory.get("SOLVEN.OUT"), missing ? kHeader + crlf(kRec1) + crlf("/EX") : whole);
+          break;
+        }
+        EXPECT_THROW(flush_update_queue(q.run), RunError);
+        if (missing) {
+          EXPECT_FALSE(memory.exists("SOLVEN.OUT"));
+        } else {
+          EXPECT_EQ(memory.get("SOLVEN.OUT"), old);
+        }
+        EXPECT_FALSE(memory.exists("SOLVEN.TMP"));
+      }
+    }
   }
-  for (long fail = 1; fail <= operations; ++fail) {
-    MemoryDisk memory;
-    memory.put("SOLVEN.OUT", old);
-    FaultyDisk faulty(memory);
-    faulty.fail_at(fail, err::kDiskFull);
-    Queue q(Program::kKeldor, &faulty);
-    q.offer(kRec1);
-    EXPECT_THROW(flush_update_queue(q.run), RunError) << fail;
-    std::string now = memory.get("SOLVEN.OUT");
-    EXPECT_NE(now.find(crlf("C~W1OLD Q~W1BBS O~920101")), std::string::npos) << "failure at " << fail;
-    EXPECT_FALSE(memory.exists("SOLVEN.TMP")) << "failure at " << fail;
+}
+
+// What the flush wrote before it was done in one pass: the queue appended to
+// SOLVEN.OUT as one message, then every line of the file read in the host's
+// line convention and its record lines repacked.
+std::string appended_then_consolidated(const std::optional<std::string>& queue_file, const std::string& queue_text) {
+  MemoryDisk disk;
+  disk.put("SOLVEN.OUT", queue_file.value_or("") + kHeader + queue_text + crlf("") + crlf("/EX"));
+  std::unique_ptr<ReadFile> in = disk.open_read("SOLVEN.OUT");
+  LineReader lines(*in);
+  std::string out = kHeader;
+  long counter = 0;
+  while (!lines.at_end()) {
+    std::string text = lines.read_line();
+    if (text.size() > 10 && text.compare(0, 2, "C~") == 0) {
+      out += crlf(text);
+      counter += static_cast<long>(text.size());
+    }
+    if (counter >= 2000) {
+      counter = 0;
+      out += crlf("/EX") + kHeader;
+    }
   }
+  return out + crlf("/EX");
+}
+
+// SOLVEN.OUT as the flush reads it: up to a byte 26, and without a last line
+// that has no line end.
+std::string as_read(std::string text) {
+  text = text.substr(0, text.find('\x1a'));
+  const size_t last_line_end = text.find_last_of("\r\n");
+  return text.substr(0, last_line_end == std::string::npos ? 0 : last_line_end + 1);
+}
+
+std::string flushed(const std::optional<std::string>& queue_file, const std::vector<std::string>& records) {
+  Queue q;
+  if (queue_file) q.disk.put("SOLVEN.OUT", *queue_file);
+  for (const std::string& record : records) q.offer(record, 300);
+  flush_update_queue(q.run);
+  EXPECT_FALSE(q.disk.exists("SOLVEN.TMP"));
+  return q.disk.get("SOLVEN.OUT");
+}
+
+// Random queue files of record lines, short lines, message headers, empty
+// lines, every kind of line end, NUL bytes, bytes 26 and unended last lines,
+// with random queues: the flush writes what appending the queue and then
+// consolidating the file wrote, byte for byte, whenever SOLVEN.OUT ends in a
+// line end and holds no byte 26, and otherwise what that gave for the part
+// of SOLVEN.OUT that is read.
+TEST(UpdateQueue, OnePassWritesWhatAppendingThenConsolidatingWrote) {
+  const std::vector<std::string> pieces = {
+      "C~W1OLD Q~W1BBS O~920101", "C~K2OLD Q~K2BBS.#WNY.NY.USA.NA O~930101 N~Ann", "C~SHORT", "C~ABCDEFGH",
+      "C~ABCDEFGHI", "SP SOLVEN $ < N0SYSOP", "Wpage update", "/EX", "", "Q~N0BBS not a record",
+      std::string(1500, 'L'), "C~" + std::string(700, 'x'), std::string("C~N0\0NUL Q~N0BBS", 17),
+      std::string("\0", 1), "C~",
+  };
+  const std::vector<std::string> line_ends = {"\r\n", "\r\n", "\r\n", "\r", "\n", "\n\r", std::string("\r\0\n", 3)};
+  std::mt19937 random(15);
+  auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  int identical_inputs = 0;
+  for (int round = 0; round < 600; ++round) {
+    std::optional<std::string> queue_file;
+    if (round % 10 != 0) {  // now and then no SOLVEN.OUT
+      queue_file.emplace();
+      const int lines = static_cast<int>(random() % 60);
+      for (int i = 0; i < lines; ++i) *queue_file += pick(pieces) + pick(line_ends);
+      if (random() % 4 == 0) *queue_file += pick(pieces);  // an unended last line
+      if (random() % 8 == 0) queue_file->insert(random() % (queue_file->size() + 1), "\x1a");
+    }
+    std::vector<std::string> records;
+    const int offered = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < offered; ++i) {
+      std::string record = "C~K" + std::to_string(round) + "N" + std::to_string(i) + " Q~" + pick(pieces);
+      if (random() % 10 == 0) record += pick(line_ends) + pick(pieces);  // a line end inside the record text
+      records.push_back(record);
+    }
+    Queue q;
+    for (const std::string& record : records) q.offer(record, 300);
+    const std::string expected =
+        appended_then_consolidated(queue_file ? std::optional(as_read(*queue_file)) : std::nullopt, q.run.queue.text);
+    ASSERT_EQ(flushed(queue_file, records), expected) << "round " << round;
+    if (!queue_file || as_read(*queue_file) == *queue_file) {
+      ++identical_inputs;
+      EXPECT_EQ(expected, appended_then_consolidated(queue_file, q.run.queue.text));
+    }
+  }
+  EXPECT_GT(identical_inputs, 300);
+}
+
+// SOLVEN.OUT is read a MiB at a time: a line end, a NUL byte or a byte 26 on
+// either side of the edge between two blocks, and a line longer than a block.
+TEST(UpdateQueue, LinesAcrossTheBlocksOfSolvenOut) {
+  constexpr size_t kBlock = 1 << 20;
+  const std::string filler_line = crlf("C~K0FILL Q~" + std::string(900, 'F'));
+  const std::string snippets[] = {
+      "C~K1EDGE Q~K1BBS\r\nC~K2EDGE Q~K2BBS\r\n",
+      "C~K1EDGE Q~K1BBS\rC~K2EDGE Q~K2BBS\n\r",
+      std::string("C~K1\0EDGE Q~K1BBS\r\0\nC~K2EDGE Q~K2BBS\r\n", 37),
+      "C~K1EDGE Q~K1BBS\r\nC~K2EDGE\x1aQ~K2BBS\r\n",
+  };
+  for (const std::string& snippet : snippets) {
+    for (size_t before = 0; before <= snippet.size(); ++before) {
+      SCOPED_TRACE("the edge after byte " + std::to_string(before) + " of " + snippet);
+      std::string text;
+      while (text.size() + filler_line.size() <= kBlock - before) text += filler_line;
+      text += std::string(kBlock - before - text.size(), '\0');  // dropped, it ends no line
+      text += snippet;
+      ASSERT_EQ(flushed(text, {kRec1}), appended_then_consolidated(as_read(text), crlf(kRec1)));
+    }
+  }
+  const std::string long_line = "C~K3LONG Q~" + std::string(3 * kBlock, 'L');
+  const std::string text = crlf("C~K1EDGE Q~K1BBS") + crlf(long_line) + crlf("C~K2EDGE Q~K2BBS");
+  EXPECT_EQ(flushed(text, {kRec1}), appended_then_consolidated(text, crlf(kRec1)));
+}
+
+// What a full disk left: the next flush drops the cut-off record.
+TEST(UpdateQueue, AnUnendedLastLineOfSolvenOutIsNoRecord) {
+  const std::string cut_off = kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + "C~FG8ISS Q~N0BBS.#NCA.CA.U";
+  EXPECT_EQ(flushed(cut_off, {kRec1}), kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX"));
+  // A line that a byte 26 ends has no line end either; what follows the byte
+  // is not read, and this run's messages still follow.
+  EXPECT_EQ(flushed(kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + "C~K2OLD Q~K2BBS\x1a" + crlf("C~K3OLD Q~K3BBS"), {kRec1}),
+            kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX"));
 }
 
 // The same on a real directory: the queue files stand in the current directory.
