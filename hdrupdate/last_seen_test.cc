@@ -14,8 +14,8 @@ namespace {
 
 struct ReadCase {
   const char* content;
-  float newest;
-  float queue;
+  HostNumber newest;
+  HostNumber queue;
 };
 
 TEST(LastSeenTest, ReadsTwoFields) {

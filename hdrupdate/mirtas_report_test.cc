@@ -58,5 +58,20 @@ TEST_F(MirtasReportTest, OnlyTheLinesWithACount) {
             "\r\n");
 }
 
+TEST_F(MirtasReportTest, ScreenSummaryHasItsFixedWidth) {
+  const std::string mark(1, kMark);
+  run.results.read_count = 12;
+  run.results.partial = 1;
+  std::string text = "SRV>:Mirtas at (04:15:00) " + mark + " 12 msgs. 0 updates 0 added  1 using headers.";
+  EXPECT_EQ(mirtas_screen_summary(run), text + std::string(78 - text.size(), ' '));
+  // Large counts are cut at the width.
+  run.results.read_count = 9999999;
+  run.results.updated = 9999999;
+  run.results.added = 9999999;
+  run.results.partial = 9999999;
+  EXPECT_EQ(mirtas_screen_summary(run),
+            "SRV>:Mirtas at (04:15:00) " + mark + " 9999999 msgs. 9999999 updates 9999999 added  99999");
+}
+
 }  // namespace
 }  // namespace wp

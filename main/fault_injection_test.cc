@@ -127,7 +127,7 @@ RecordLines allowed_lines(const Files& before, const Files& after) {
 }
 
 std::string error_block(Program program, int number, const std::string& last_file) {
-  return "*** " + program_name(program) + " *** Execution error # " + std::to_string(number) +
+  return "*** " + std::string(traits_of(program).name) + " *** Execution error # " + std::to_string(number) +
          "\r\n\r\n\r\nLast file opened " + last_file + "\r\n" + std::string(66, '-') + "\r\n";
 }
 
@@ -147,7 +147,7 @@ void check_every_failure(const Scenario& scenario) {
   // The scenario adds, replaces and meets a full bucket.
   EXPECT_NE(clean.files.at("WP\\5L.WP"), scenario.files.at("WP\\5L.WP"));
   EXPECT_GT(allowed.size(), 2u);  // one bucket is new
-  EXPECT_NE(clean.files.at(report_file_name(scenario.program)).find("Your filesize has been exceeded"),
+  EXPECT_NE(clean.files.at(std::string(traits_of(scenario.program).report_file)).find("Your filesize has been exceeded"),
             std::string::npos);
 
   const Failure failures[] = {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/number.h"
+
 namespace wp {
 
 // The stored line of a bucket text that Store record replaces,
@@ -24,7 +26,7 @@ StoredLine stored_line_at(std::string_view bucket_text, size_t start);
 /// The stored date of a line (its text without line end): the seven
 /// characters after the first "O~" read as a number; a line without "O~"
 /// reads seven characters from its second character on, which gives 0.
-float stored_date(std::string_view line);
+HostNumber stored_date(std::string_view line);
 
 /// The name, zip code and location field texts kept from a stored line (its
 /// text, with or without line end); "" for a field that is not kept.
