@@ -216,7 +216,7 @@ void check_every_failure(const Scenario& scenario) {
       EXPECT_TRUE(queue_file == scenario.files.at("SOLVEN.OUT") || queue_file == clean.files.at("SOLVEN.OUT"))
           << queue_file;
       // The files the run appends to end with a whole line.
-      for (const std::string& name : {report_file_name(scenario.program), std::string("ERROR.LOG")}) {
+      for (const std::string& name : {std::string(traits_of(scenario.program).report_file), std::string("ERROR.LOG")}) {
         if (!files.count(name)) continue;
         const std::string& content = files.at(name);
         EXPECT_TRUE(content.empty() || content.ends_with("\r\n")) << name << " ends in part of a line:\n" << content;
