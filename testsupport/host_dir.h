@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,10 @@ struct ProgramResult {
 
 /// Runs the program at `program` (KELDOR_PATH, MIRTAS_PATH) in `directory`
 /// with `arguments`, standard output a pipe (so the program prints only its
-/// closing status line).
+/// closing status line). With a `largest_file` above 0, no write may take a
+/// file past that many bytes: it writes what fits and then fails with "file
+/// too large", as a write on a disk that fills up does.
 ProgramResult run_program_in(std::string_view program, const std::string& directory,
-                             const std::vector<std::string>& arguments = {});
+                             const std::vector<std::string>& arguments = {}, uint64_t largest_file = 0);
 
 }  // namespace wp::testing
