@@ -58,8 +58,12 @@ class Consolidation {
   // it takes everything. Returns how much of `text` it took: the rest is a
   // line that the next block goes on with.
   size_t take_lines(std::string_view text, bool last);
-  // Takes the line text[start, end) whose line end reaches to `next`.
-  void take_line(std::string_view text, size_t start, size_t end, size_t next, bool has_nul);
+  // Keeps the record line text[start, end) whose line end reaches to `next`.
+  void keep(std::string_view text, size_t start, size_t end, size_t next);
+  // Keeps `line` when it is a record line once its NUL bytes are dropped.
+  void keep_without_nul(std::string_view line);
+  // Counts a record line of `length` characters into the current message.
+  void count(size_t length);
   // Writes out the record lines that go out as they stand in the text.
   void write_unchanged();
 
@@ -69,8 +73,12 @@ class Consolidation {
   size_t counter_ = 0;  // characters of record lines in the current message
   std::string carried_;  // the start of a line that the next block goes on with
   bool text_ended_ = false;  // byte 26 met: the rest of the text is not read
-  std::string_view unchanged_;  // record lines with their CR LF, not yet written
+  // Record lines with their CR LF, as they stand in the text, not yet written.
+  const char* unchanged_begin_ = nullptr;
+  const char* unchanged_end_ = nullptr;
 };
+
+bool is_record_line(std::string_view line) { return line.size() > 10 && line.starts_with("C~"); }
 
 void Consolidation::take(std::string_view block) {
   while (!block.empty() && !text_ended_) {
@@ -128,45 +136,54 @@ size_t Consolidation::take_lines(std::string_view text, bool last) {
       if (next < text.size() && text[next] == '\n') ++next;
     }
     if (next_nul < start) next_nul = text.find('\0', start);
-    take_line(text, start, end, next, next_nul < end);
+    if (next_nul < end)
+      keep_without_nul(text.substr(start, end - start));
+    else if (is_record_line(text.substr(start, end - start)))
+      keep(text, start, end, next);
     start = next;
   }
   write_unchanged();
   return last ? whole : start;
 }
 
-void Consolidation::take_line(std::string_view text, size_t start, size_t end, size_t next, bool has_nul) {
-  std::string_view line = text.substr(start, end - start);
-  std::string without_nul;
-  if (has_nul) {
-    without_nul.assign(line);
-    std::erase(without_nul, '\0');
-    line = without_nul;
-  }
-  if (line.size() <= 10 || !line.starts_with("C~")) return;
-  if (!has_nul && next - end == kLineBreak.size()) {
+void Consolidation::keep(std::string_view text, size_t start, size_t end, size_t next) {
+  if (next - end == kLineBreak.size()) {
     // It goes out as it stands, with the record lines before it.
-    if (unchanged_.data() + unchanged_.size() != text.data() + start) {
+    if (unchanged_end_ != text.data() + start) {
       write_unchanged();
-      unchanged_ = text.substr(start, 0);
+      unchanged_begin_ = text.data() + start;
     }
-    unchanged_ = std::string_view(unchanged_.data(), next - start + unchanged_.size());
+    unchanged_end_ = text.data() + next;
   } else {
     write_unchanged();
-    out_.write(line);
+    out_.write(text.substr(start, end - start));
     out_.write(kLineBreak);
   }
-  counter_ += line.size();
-  if (counter_ >= kConsolidatedMessage) {
-    write_unchanged();
-    counter_ = 0;
-    out_.write(message_break_);
-  }
+  count(end - start);
+}
+
+void Consolidation::keep_without_nul(std::string_view line) {
+  std::string text(line);
+  std::erase(text, '\0');
+  if (!is_record_line(text)) return;
+  write_unchanged();
+  out_.write(text);
+  out_.write(kLineBreak);
+  count(text.size());
+}
+
+void Consolidation::count(size_t length) {
+  counter_ += length;
+  if (counter_ < kConsolidatedMessage) return;
+  write_unchanged();
+  counter_ = 0;
+  out_.write(message_break_);
 }
 
 void Consolidation::write_unchanged() {
-  if (!unchanged_.empty()) out_.write(unchanged_);
-  unchanged_ = {};
+  if (unchanged_begin_ != unchanged_end_)
+    out_.write(std::string_view(unchanged_begin_, static_cast<size_t>(unchanged_end_ - unchanged_begin_)));
+  unchanged_begin_ = unchanged_end_ = nullptr;
 }
 
 }  // namespace
