@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/line_reader.h"
 #include "platform/real_disk.h"
 #include "platform/run_error.h"
 #include "testsupport/faulty_disk.h"
 #include "testsupport/host_dir.h"
 #include "testsupport/memory_disk.h"
 #include "testsupport/memory_screen.h"
+#include "testsupport/queue_texts.h"
 
 namespace wp {
 namespace {
+
+using testing::as_read;
 
 std::string crlf(const std::string& line) { return line + "\r\n"; }
 
@@ -247,35 +249,10 @@ TEST(UpdateQueue, InjectedFailureLeavesSolvenOutOldOrWhole) {
 }
 
 // What the flush wrote before it was done in one pass: the queue appended to
-// SOLVEN.OUT as one message, then every line of the file read in the host's
-// line convention and its record lines repacked.
+// SOLVEN.OUT as one message, then the file consolidated.
 std::string appended_then_consolidated(const std::optional<std::string>& queue_file, const std::string& queue_text) {
-  MemoryDisk disk;
-  disk.put("SOLVEN.OUT", queue_file.value_or("") + kHeader + queue_text + crlf("") + crlf("/EX"));
-  std::unique_ptr<ReadFile> in = disk.open_read("SOLVEN.OUT");
-  LineReader lines(*in);
-  std::string out = kHeader;
-  long counter = 0;
-  while (!lines.at_end()) {
-    std::string text = lines.read_line();
-    if (text.size() > 10 && text.compare(0, 2, "C~") == 0) {
-      out += crlf(text);
-      counter += static_cast<long>(text.size());
-    }
-    if (counter >= 2000) {
-      counter = 0;
-      out += crlf("/EX") + kHeader;
-    }
-  }
-  return out + crlf("/EX");
-}
-
-// SOLVEN.OUT as the flush reads it: up to a byte 26, and without a last line
-// that has no line end.
-std::string as_read(std::string text) {
-  text = text.substr(0, text.find('\x1a'));
-  const size_t last_line_end = text.find_last_of("\r\n");
-  return text.substr(0, last_line_end == std::string::npos ? 0 : last_line_end + 1);
+  return testing::consolidated_by_line_reader(queue_file.value_or("") + kHeader + queue_text + crlf("") + crlf("/EX"),
+                                              kHeader);
 }
 
 std::string flushed(const std::optional<std::string>& queue_file, const std::vector<std::string>& records) {
@@ -294,30 +271,16 @@ std::string flushed(const std::optional<std::string>& queue_file, const std::vec
 // line end and holds no byte 26, and otherwise what that gave for the part
 // of SOLVEN.OUT that is read.
 TEST(UpdateQueue, OnePassWritesWhatAppendingThenConsolidatingWrote) {
-  const std::vector<std::string> pieces = {
-      "C~W1OLD Q~W1BBS O~920101", "C~K2OLD Q~K2BBS.#WNY.NY.USA.NA O~930101 N~Ann", "C~SHORT", "C~ABCDEFGH",
-      "C~ABCDEFGHI", "SP SOLVEN $ < N0SYSOP", "Wpage update", "/EX", "", "Q~N0BBS not a record",
-      std::string(1500, 'L'), "C~" + std::string(700, 'x'), std::string("C~N0\0NUL Q~N0BBS", 17),
-      std::string("\0", 1), "C~",
-  };
-  const std::vector<std::string> line_ends = {"\r\n", "\r\n", "\r\n", "\r", "\n", "\n\r", std::string("\r\0\n", 3)};
   std::mt19937 random(15);
-  auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
   int identical_inputs = 0;
   for (int round = 0; round < 600; ++round) {
     std::optional<std::string> queue_file;
-    if (round % 10 != 0) {  // now and then no SOLVEN.OUT
-      queue_file.emplace();
-      const int lines = static_cast<int>(random() % 60);
-      for (int i = 0; i < lines; ++i) *queue_file += pick(pieces) + pick(line_ends);
-      if (random() % 4 == 0) *queue_file += pick(pieces);  // an unended last line
-      if (random() % 8 == 0) queue_file->insert(random() % (queue_file->size() + 1), "\x1a");
-    }
+    if (round % 10 != 0) queue_file = testing::any_queue_file(random, 60);  // now and then no SOLVEN.OUT
     std::vector<std::string> records;
     const int offered = 1 + static_cast<int>(random() % 12);
     for (int i = 0; i < offered; ++i) {
-      std::string record = "C~K" + std::to_string(round) + "N" + std::to_string(i) + " Q~" + pick(pieces);
-      if (random() % 10 == 0) record += pick(line_ends) + pick(pieces);  // a line end inside the record text
+      std::string record = "C~K" + std::to_string(round) + "N" + std::to_string(i) + " Q~" + testing::any_queue_line(random);
+      if (random() % 10 == 0) record += testing::any_line_end(random) + testing::any_queue_line(random);  // a line end inside the record text
       records.push_back(record);
     }
     Queue q;
@@ -331,32 +294,6 @@ TEST(UpdateQueue, OnePassWritesWhatAppendingThenConsolidatingWrote) {
     }
   }
   EXPECT_GT(identical_inputs, 300);
-}
-
-// SOLVEN.OUT is read a MiB at a time: a line end, a NUL byte or a byte 26 on
-// either side of the edge between two blocks, and a line longer than a block.
-TEST(UpdateQueue, LinesAcrossTheBlocksOfSolvenOut) {
-  constexpr size_t kBlock = 1 << 20;
-  const std::string filler_line = crlf("C~K0FILL Q~" + std::string(900, 'F'));
-  const std::string snippets[] = {
-      "C~K1EDGE Q~K1BBS\r\nC~K2EDGE Q~K2BBS\r\n",
-      "C~K1EDGE Q~K1BBS\rC~K2EDGE Q~K2BBS\n\r",
-      std::string("C~K1\0EDGE Q~K1BBS\r\0\nC~K2EDGE Q~K2BBS\r\n", 37),
-      "C~K1EDGE Q~K1BBS\r\nC~K2EDGE\x1aQ~K2BBS\r\n",
-  };
-  for (const std::string& snippet : snippets) {
-    for (size_t before = 0; before <= snippet.size(); ++before) {
-      SCOPED_TRACE("the edge after byte " + std::to_string(before) + " of " + snippet);
-      std::string text;
-      while (text.size() + filler_line.size() <= kBlock - before) text += filler_line;
-      text += std::string(kBlock - before - text.size(), '\0');  // dropped, it ends no line
-      text += snippet;
-      ASSERT_EQ(flushed(text, {kRec1}), appended_then_consolidated(as_read(text), crlf(kRec1)));
-    }
-  }
-  const std::string long_line = "C~K3LONG Q~" + std::string(3 * kBlock, 'L');
-  const std::string text = crlf("C~K1EDGE Q~K1BBS") + crlf(long_line) + crlf("C~K2EDGE Q~K2BBS");
-  EXPECT_EQ(flushed(text, {kRec1}), appended_then_consolidated(text, crlf(kRec1)));
 }
 
 // What a full disk left: the next flush drops the cut-off record.
