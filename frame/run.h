@@ -19,6 +19,7 @@ struct Switches {
   bool keep_report = false;  // O, with an existing report: append to it
   bool add_only = false;     // A (mirtas): never replace a stored record
   bool copy = false;         // DV (mirtas): read a copy of the message file
+  bool start_from_letters = false;  // R (mirtas): the start message is the number after it
 };
 
 /// The changes waiting for the distribution server, flushed to SOLVEN.OUT at
