@@ -20,8 +20,12 @@ class ReadFile {
   virtual size_t read_at(uint64_t offset, char* buffer, size_t count) = 0;
 };
 
-/// A file open for writing. Writes may be buffered until close(); a file
-/// destroyed without close() is closed quietly, dropping any failure.
+/// A file open for writing. Writes may be buffered until close(). What is
+/// written is all or nothing: when a write or the close fails, or the file is
+/// destroyed without close(), the file is cut back to the length the open
+/// left it at (empty when created or emptied, its old length when appended
+/// to), so that a full disk never leaves part of a text behind. A missing
+/// file that the open created stays, empty.
 class WriteFile {
  public:
   virtual ~WriteFile() = default;

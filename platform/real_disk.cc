@@ -38,12 +38,15 @@ bool RealDisk::exists(std::string_view name) {
 
 std::unique_ptr<ReadFile> RealDisk::open_read(std::string_view name) {
   if (name.empty()) throw RunError(err::kBadFileName);
+  // Without blocking, so that a FIFO with no writer cannot hang the open;
+  // read_file_on then refuses it (on a regular file the flag changes nothing).
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
   // A name that opens as written resolves to itself; any other is resolved.
   std::optional<std::string> written = written_path(name);
-  int fd = written ? ::open(written->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  int fd = written ? ::open(written->c_str(), kFlags) : -1;
   if (fd < 0) {
     std::string path = resolve(name);
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), kFlags);
     if (fd < 0) fail_on_path(errno, path);
   }
   return read_file_on(fd);

@@ -1,10 +1,12 @@
 #include "platform/real_disk.h"
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,63 @@ TEST_F(InHostDir, WritesAppendsAndRenames) {
   EXPECT_EQ(host_.read("A.TXT"), "onetwo");
   disk.rename("A.TXT", "B.TXT");
   EXPECT_EQ(host_.files(), (std::vector<std::string>{"B.TXT"}));
+}
+
+// While it lives, no write may take a file of this process past `bytes`: a
+// write writes what fits and fails with "file too large", as on a disk that
+// fills up.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, old_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t old_handler_;
+};
+
+TEST_F(InHostDir, WhatAFileGainsIsAllOrNothing) {
+  struct Case {
+    const char* what;
+    WriteMode mode;
+    size_t piece;      // bytes of each write
+    bool close;        // false: the file is dropped after the failed write
+  } cases[] = {
+      {"buffered pieces, failing at the close", WriteMode::kAppend, 100, true},
+      {"a piece written out at once", WriteMode::kAppend, 5000, false},
+      {"created, failing at the close", WriteMode::kCreate, 100, true},
+      {"created, a piece written out at once", WriteMode::kCreate, 5000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string old = "an old line\r\n";
+    host_.write("LOG", old);
+    RealDisk disk;
+    int error = 0;
+    {
+      FileSizeLimit limit(4000);
+      auto file = disk.open_write("LOG", c.mode);
+      error = error_of([&] {
+        for (int i = 0; i < 60; ++i) file->write(std::string(c.piece - 2, 'x') + "\r\n");
+        if (c.close) file->close();
+      });
+    }
+    EXPECT_EQ(error, err::kDiskFull);
+    EXPECT_EQ(host_.read("LOG"), c.mode == WriteMode::kAppend ? old : "");
+  }
+  // A file dropped without close() keeps nothing of what it was given.
+  host_.write("LOG", "old\r\n");
+  RealDisk disk;
+  disk.open_write("LOG", WriteMode::kAppend)->write("new\r\n");
+  EXPECT_EQ(host_.read("LOG"), "old\r\n");
 }
 
 TEST_F(InHostDir, KeptListingsFollowTheDisksOwnChangesAndOthers) {

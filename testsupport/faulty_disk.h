@@ -22,12 +22,21 @@ class FaultyDisk : public ForwardingDisk {
   /// rename, the old one; for a listing, the directory).
   using Observer = std::function<void(std::string_view operation, std::string_view file)>;
 
+  /// How the chosen operation fails.
+  enum class Fault {
+    kAtOnce,      // it fails before it does anything
+    kWritesPart,  // a write passes on the first half of its bytes, then fails,
+                  // as a disk that fills up takes what fits; others fail at once
+    kFillsDisk,   // as kWritesPart, and every later write fails at once: the disk stays full
+  };
+
   explicit FaultyDisk(Disk& inner) : ForwardingDisk(inner) {}
 
   /// Makes operation number `operation` fail with `error_number`; 0 disarms.
-  void fail_at(long operation, int error_number) {
+  void fail_at(long operation, int error_number, Fault fault = Fault::kAtOnce) {
     fail_at_ = operation;
     error_number_ = error_number;
+    fault_ = fault;
   }
   /// Tells `observer` of every operation from now on.
   void observe(Observer observer) { observer_ = std::move(observer); }
@@ -38,6 +47,9 @@ class FaultyDisk : public ForwardingDisk {
 
   /// Counts one operation on `file`, throwing when it is the chosen one.
   void step(std::string_view operation, std::string_view file);
+  /// Counts a write of `bytes` to `file` and passes on to `out` what the
+  /// disk takes, throwing when the write fails.
+  void write_step(WriteFile& out, std::string_view file, std::string_view bytes);
 
   std::unique_ptr<ReadFile> open_read(std::string_view name) override;
   std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override;
@@ -47,10 +59,14 @@ class FaultyDisk : public ForwardingDisk {
   std::vector<std::string> entry_names(std::string_view directory) override;
 
  private:
+  // Counts one operation on `file`; true when it is the chosen one.
+  bool chosen(std::string_view operation, std::string_view file);
+
   Observer observer_;
   long count_ = 0;
   long fail_at_ = 0;
   int error_number_ = 0;
+  Fault fault_ = Fault::kAtOnce;
   bool fired_ = false;
 };
 

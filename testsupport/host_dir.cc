@@ -1,9 +1,11 @@
 #include "testsupport/host_dir.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +67,7 @@ std::map<std::string, std::string> host_content(const HostDir& host) {
 }
 
 StartedProgram start_program_in(std::string_view program, const std::string& directory,
-                                const std::vector<std::string>& arguments) {
+                                const std::vector<std::string>& arguments, uint64_t largest_file) {
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
   pid_t child = fork();
@@ -76,6 +78,12 @@ StartedProgram start_program_in(std::string_view program, const std::string& dir
     close(pipe_ends[0]);
     close(pipe_ends[1]);
     if (chdir(directory.c_str()) != 0) _exit(127);
+    if (largest_file > 0) {
+      // Past the limit a write fails with EFBIG, once the signal that would
+      // end the process instead is ignored.
+      const rlimit limit{largest_file, largest_file};
+      if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     std::vector<std::string> args{std::string(program)};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -101,8 +109,8 @@ ProgramResult wait_for(const StartedProgram& started) {
 }
 
 ProgramResult run_program_in(std::string_view program, const std::string& directory,
-                             const std::vector<std::string>& arguments) {
-  return wait_for(start_program_in(program, directory, arguments));
+                             const std::vector<std::string>& arguments, uint64_t largest_file) {
+  return wait_for(start_program_in(program, directory, arguments, largest_file));
 }
 
 }  // namespace wp::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -49,15 +50,18 @@ struct StartedProgram {
 
 /// Starts the program at `program` (KELDOR_PATH, MIRTAS_PATH) in `directory`
 /// with `arguments`, standard output a pipe (so the program prints only its
-/// closing status line), and returns without waiting for it.
+/// closing status line), and returns without waiting for it. With a
+/// `largest_file` above 0, no write may take a file past that many bytes: it
+/// writes what fits and then fails with "file too large", as a write on a
+/// disk that fills up does.
 StartedProgram start_program_in(std::string_view program, const std::string& directory,
-                                const std::vector<std::string>& arguments = {});
+                                const std::vector<std::string>& arguments = {}, uint64_t largest_file = 0);
 
 /// Reads what a started program prints until it exits, and reaps it.
 ProgramResult wait_for(const StartedProgram& started);
 
 /// Runs the program as start_program_in starts it, and waits for it.
 ProgramResult run_program_in(std::string_view program, const std::string& directory,
-                             const std::vector<std::string>& arguments = {});
+                             const std::vector<std::string>& arguments = {}, uint64_t largest_file = 0);
 
 }  // namespace wp::testing

@@ -27,7 +27,12 @@ class MemoryReadFile : public ReadFile {
 
 class MemoryWriteFile : public WriteFile {
  public:
-  explicit MemoryWriteFile(std::string* content) : content_(content) {}
+  /// `content` is cut back to the length it has now unless close() is
+  /// reached, as on the real disk.
+  explicit MemoryWriteFile(std::string* content) : content_(content), opened_at_(content->size()) {}
+  ~MemoryWriteFile() override {
+    if (content_ != nullptr) content_->resize(opened_at_);
+  }
   void write(std::string_view bytes) override {
     if (content_ == nullptr) throw RunError(err::kBadFileNumber);
     content_->append(bytes);
@@ -43,6 +48,7 @@ class MemoryWriteFile : public WriteFile {
 
  private:
   std::string* content_;  // entries of a std::map stay put
+  size_t opened_at_;
 };
 
 class MemoryFileLock : public FileLock {

@@ -15,7 +15,8 @@ namespace wp {
 /// as the same separator and ASCII letter case ignored; there are no
 /// directories, so every path can hold a file. A lock is held until its
 /// handle goes, and a second lock of the same file is refused meanwhile, as
-/// another process's lock is.
+/// another process's lock is. What a file opened for writing gains is all
+/// or nothing, as WriteFile promises.
 class MemoryDisk : public Disk {
  public:
   bool exists(std::string_view name) override;
