@@ -19,6 +19,7 @@
 #include "bench/bench_modes.h"
 #include "bench/bench_report.h"
 #include "bench/file_tree.h"
+#include "bench/queue_file.h"
 #include "bench/true_floor.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +140,7 @@ class Suite {
 
 const std::string kCopyFloor = "copy floor (read every file, copy WP)";
 const std::string kKeldor = "keldor M";
+const std::string kKeldorQueued = "keldor M, 64 MB already queued in SOLVEN.OUT";
 const std::string kMirtasFirst = "mirtas M, first run";
 const std::string kMirtasFull = "mirtas M, no new messages, 65,535 records";
 const std::string kMirtasFew = "mirtas M, no new messages, 100 records";
@@ -194,6 +196,7 @@ Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
   };
   const std::vector<std::string> keldor_inputs = {"PARMS.BB", "KELDOR.IN", kLookupFile};
   const std::vector<std::string> mirtas_inputs = {"PARMS.BB", kMessageFile};
+  auto queued = [](const std::string& copy) { write_queue_file(copy + "/SOLVEN.OUT", "N0SYS", 64 << 20); };
   const uint64_t limit = static_cast<uint64_t>(full.size_limit);
   const std::string lines = thousands(many_lines.update_lines);
 
@@ -208,7 +211,9 @@ Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
 
   suite.add({kCopyFloor, host, {self_path(), "--floor"}, nullptr});
   labels.keldor_floor = suite.add_true_floor("keldor", keldor_case, keldor_inputs, limit);
-  suite.add(keldor_case, labels.keldor_floor, true);
+  // Its floor, the run and the run with a long queue side by side.
+  suite.add({kKeldor, host_keldor, keldor, nullptr, true}, labels.keldor_floor, true);
+  suite.add({kKeldorQueued, host_keldor, keldor, queued});
   labels.mirtas_floor = suite.add_true_floor("mirtas", mirtas_case, mirtas_inputs, limit);
   suite.add(mirtas_case, labels.mirtas_floor, true);
   suite.add({kMirtasFull, host, mirtas, first_mirtas_run, true});
@@ -272,6 +277,7 @@ FiguresByLabel report_state(HostState state, const Suite& suite, const std::vect
   targets.push_back({"keldor M, file type S / its true floor" + when, ratio(kKeldorTypeS, labels.type_s_floor), 2.0, "x"});
   targets.push_back({"keldor M, many lines: large / 2 MB lookup file" + when,
                      ratio(labels.many_lines_big_lookup, labels.many_lines), 1.5, "x"});
+  targets.push_back({"keldor M: 64 MB queued / none queued" + when, ratio(kKeldorQueued, kKeldor), 2.0, "x"});
   targets.push_back({"mirtas M no new messages: 65,535 / 100 records" + when, ratio(kMirtasFull, kMirtasFew), 1.2, "x"});
   targets.push_back({"route lookup alone: 8 MB / 2 MB (medians less empty file)" + when,
                      lookup_large.wall_ms / lookup_mid.wall_ms, 4.5, "x"});
