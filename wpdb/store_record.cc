@@ -70,13 +70,12 @@ std::optional<RecordFields> replacement(Run& run, const StoreRequest& request, s
   return merged;
 }
 
-// Replaces the `removed` bytes at `at` of the bucket by `with`, which ends
-// with `record`, the new record of `key`. That record's line is now the
-// first of its key, so the key's note follows it.
+// Replaces the `removed` bytes at `at` of the bucket by `with` for a change of
+// the record of `key`, whose note then no longer holds.
 void change(BucketCache& buckets, HeldBucket& bucket, const std::string& key, size_t at, size_t removed,
-            std::string_view with, std::string_view record) {
+            std::string_view with) {
   bucket.replace(at, removed, with);
-  buckets.noted().note(key, bucket, stored_date(record.substr(0, record.size() - kLineBreak.size())));
+  buckets.noted().forget(key);
 }
 
 // Decides and makes the change for a bucket that is not over the limit. The
@@ -89,7 +88,7 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& buckets
   if (bucket_state(bucket.text.length(), run.config.size_limit) == BucketState::kEmpty) {
     const std::string text = record_text(request.fields);
     // The record covers the first bytes of what stood there (at most 4).
-    change(buckets, bucket, key, 0, std::min(old.size(), text.size()), text, text);
+    change(buckets, bucket, key, 0, std::min(old.size(), text.size()), text);
     offer_to_queue(run, text, key, breaks.new_bucket);
     count_addition(run, key);
     return;
@@ -101,7 +100,7 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& buckets
     // A hand-edited last line without its line end gets one, so that the
     // record starts a line of its own and is found again.
     const bool open_line = !old.empty() && old.back() != '\r' && old.back() != '\n';
-    change(buckets, bucket, key, old.size(), 0, open_line ? std::string(kLineBreak) + text : text, text);
+    change(buckets, bucket, key, old.size(), 0, open_line ? std::string(kLineBreak) + text : text);
     offer_to_queue(run, text, key, breaks.usable_bucket);
     count_addition(run, key);
     return;
@@ -117,7 +116,7 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& buckets
   }
 
   const std::string rebuilt = record_text(*merged);
-  change(buckets, bucket, key, line.start, line.after - line.start, rebuilt, rebuilt);
+  change(buckets, bucket, key, line.start, line.after - line.start, rebuilt);
   offer_to_queue(run, rebuilt, key, breaks.usable_bucket);
   count_replacement(run, key);
 }
