@@ -46,7 +46,7 @@ class KeyIndex {
 
   /// Adds, behind the last entry, the entries of the line starts from `from`
   /// through `through` that stand in `text`; `line_end(at)` gives the first
-  /// CR or LF at or after `at`. Adds them to the table when `link` is set.
+  /// CR or LF at or after `at`. The table is left to the caller.
   template <typename LineEnd>
   void add_line_starts(std::string_view text, size_t from, size_t through, LineEnd line_end);
   /// Puts entry `entry` into the table.
