@@ -28,9 +28,18 @@ void append_error_log(Run& run, int number) {
   if (!run.last_file_name.empty())
     block += "Last file opened " + run.last_file_name + std::string(kLineBreak);
   block += std::string(66, '-') + std::string(kLineBreak);
-  std::unique_ptr<WriteFile> log = run.disk.open_write("ERROR.LOG", WriteMode::kAppend);
-  log->write(block);
-  log->close();
+  append_text(run.disk, "ERROR.LOG", block);
+}
+
+// Keeps the input of a stopped run: its bytes, as they are, go to the end of
+// the file that keeps them, and only once they are there is it deleted.
+void keep_input(Run& run) {
+  const std::string_view input = run.traits.input_file;
+  run.last_file_name = input;
+  if (!run.disk.exists(input)) return;
+  if (const std::string bytes = read_whole_file(run.disk, input); !bytes.empty())
+    append_text(run.disk, run.traits.input_kept_in, bytes);
+  run.disk.remove(input);
 }
 
 // Writes what the steps and the report hold for the files of the run, all of
@@ -42,13 +51,16 @@ void write_pending(Run& run, ProgramSteps& steps) {
   writes.finish();
 }
 
-// The stop handler: shows the error, logs it and ends the run. Each part is
-// on its own, so that a failure while reporting a failure still ends the run.
+// The stop handler: shows the error, logs it, writes what the run stored and
+// ends the run. Each part is on its own, so that a failure of one (a failure
+// while reporting a failure) keeps none of the others from its work.
 void stop(Run& run, ProgramSteps& steps, int number) noexcept {
   auto attempt = [](auto&& part) {
     try {
       part();
+      return true;
     } catch (...) {
+      return false;
     }
   };
   attempt([&] {
@@ -58,15 +70,15 @@ void stop(Run& run, ProgramSteps& steps, int number) noexcept {
                                      " " + error_text(number, run.last_file_name));
     run.screen.move(13, 1);
   });
-  attempt([&] { write_pending(run, steps); });
   attempt([&] { run.screen.bell(); });
+  // The block first: it needs little room, and the held buckets may take
+  // what is left of a filling disk.
   attempt([&] { append_error_log(run, number); });
-  if (run.traits.stop_deletes_input) {
-    attempt([&] {
-      run.last_file_name = run.traits.input_file;
-      remove_if_exists(run.disk, run.traits.input_file);
-    });
-  }
+  const bool stored = attempt([&] { steps.write_pending(run); });
+  attempt([&] { write_held_notices(run); });
+  // What the buckets took goes to the distribution server, as at a normal end.
+  if (stored && run.switches.queue) attempt([&] { steps.flush_queue(run); });
+  if (!run.traits.input_kept_in.empty()) attempt([&] { keep_input(run); });
   attempt([&] { put_cursor_back(run); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "frame/report.h"
@@ -26,7 +27,10 @@ class RecordingSteps : public ProgramSteps {
     calls_.push_back("main_loop " + run.report_name);
     if (fail_in_loop) throw RunError(fail_in_loop);
   }
-  void write_pending(Run& run) override { calls_.push_back("write_pending " + run.last_file_name); }
+  void write_pending(Run& run) override {
+    calls_.push_back("write_pending " + run.last_file_name + (run.disk.exists("ERROR.LOG") ? " after the log" : ""));
+    if (fail_in_write_pending) throw RunError(fail_in_write_pending);
+  }
   void write_state(Run&) override { calls_.push_back("write_state"); }
   void flush_queue(Run&) override { calls_.push_back("flush_queue"); }
   std::string report_summary(Run&) override {
@@ -38,6 +42,7 @@ class RecordingSteps : public ProgramSteps {
     return "SRV>:" + std::string(run.traits.name) + " at (" + run.clock.time_text() + ") ";
   }
   int fail_in_loop = 0;
+  int fail_in_write_pending = 0;
 
  private:
   std::vector<std::string>& calls_;
@@ -50,6 +55,7 @@ struct Harness {
     Run run(program, platform, tail);
     RecordingSteps steps(calls);
     steps.fail_in_loop = fail_in_loop;
+    steps.fail_in_write_pending = fail_in_write_pending;
     run_program(run, steps);
   }
   MemoryDisk disk;
@@ -58,6 +64,7 @@ struct Harness {
   Program program;
   std::vector<std::string> calls;
   int fail_in_loop = 0;
+  int fail_in_write_pending = 0;
 };
 
 const std::string kErrorBlock53 =
@@ -112,42 +119,108 @@ TEST(RunFrame, StopWritesTheErrorScreenAndLog) {
   EXPECT_EQ(h.screen.row(24), std::string(80, ' '));
   EXPECT_EQ(h.disk.get("ERROR.LOG"), kErrorBlock53);
   EXPECT_FALSE(h.disk.exists("KELDOR.IN"));
+  EXPECT_EQ(h.disk.get("KELDOR.SAV"), "line\r\n");
   EXPECT_EQ(h.screen.cursor(), (Cursor{3, 4}));
   // The stop writes what the steps hold, which here is nothing yet.
-  EXPECT_EQ(h.calls, std::vector<std::string>{"write_pending PARMS.BB"});
+  EXPECT_EQ(h.calls, std::vector<std::string>{"write_pending PARMS.BB after the log"});
 }
 
-TEST(RunFrame, StopInTheLoopSkipsTheEndOfRun) {
-  Harness h(Program::kMirtas);
-  h.disk.put("PARMS.BB", "BB_SIGN=n0sys\r\nMSG_FILE=m\r\n");
-  h.disk.put("MIRTAS.TMP", "copy");
-  h.fail_in_loop = 61;
-  h.run("M");
-  // The stop writes what the steps hold, and the rest of the run is skipped.
-  EXPECT_EQ(h.calls.back(), "write_pending MIRTAS.OUT");
-  EXPECT_EQ(h.calls[h.calls.size() - 2], "main_loop MIRTAS.OUT");
-  EXPECT_EQ(h.disk.get("ERROR.LOG"),
-            "*** Mirtas *** Execution error # 61\r\n\r\n\r\nLast file opened MIRTAS.OUT\r\n" +
-                std::string(66, '-') + "\r\n");
-  EXPECT_TRUE(h.disk.exists("MIRTAS.TMP"));
+TEST(RunFrame, AStopLogsThenWritesWhatWasStoredAndQueuesIt) {
+  struct Case {
+    const char* tail;
+    int fail_in_write_pending;
+    std::vector<std::string> calls_after_the_loop;
+  } cases[] = {
+      {"M", 0, {"write_pending MIRTAS.OUT after the log", "flush_queue"}},
+      {"", 0, {"write_pending MIRTAS.OUT after the log"}},
+      // What the buckets did not take is not queued.
+      {"M", 61, {"write_pending MIRTAS.OUT after the log"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tail) + " " + std::to_string(c.fail_in_write_pending));
+    Harness h(Program::kMirtas);
+    h.disk.put("PARMS.BB", "BB_SIGN=n0sys\r\nMSG_FILE=m\r\n");
+    h.disk.put("MIRTAS.TMP", "copy");
+    h.fail_in_loop = 57;
+    h.fail_in_write_pending = c.fail_in_write_pending;
+    h.run(c.tail);
+    // The rest of the end of run is skipped.
+    const auto loop = std::find(h.calls.begin(), h.calls.end(), "main_loop MIRTAS.OUT");
+    ASSERT_NE(loop, h.calls.end());
+    EXPECT_EQ(std::vector<std::string>(loop + 1, h.calls.end()), c.calls_after_the_loop);
+    EXPECT_EQ(h.disk.get("ERROR.LOG"),
+              "*** Mirtas *** Execution error # 57\r\n\r\n\r\nLast file opened MIRTAS.OUT\r\n" +
+                  std::string(66, '-') + "\r\n");
+    EXPECT_TRUE(h.disk.exists("MIRTAS.TMP"));
+    EXPECT_FALSE(h.disk.exists("KELDOR.SAV"));
+  }
+}
+
+// A keldor run on a disk in memory whose operation `fail_at` fails with
+// `error` (0: none), with the steps only recorded, from a cursor at 5, 5.
+struct FaultyKeldorRun {
+  FaultyKeldorRun(long fail_at, int error) { disk.fail_at(fail_at, error); }
+  void run() {
+    Platform platform{disk, screen, clock};
+    wp::Run run(Program::kKeldor, platform, "");
+    RecordingSteps steps(calls);
+    run_program(run, steps);
+  }
+  MemoryDisk memory;
+  FaultyDisk disk{memory};
+  MemoryScreen screen{{5, 5}};
+  FixedClock clock{"00:00:00", "01-01-2000"};
+  std::vector<std::string> calls;
+};
+
+TEST(RunFrame, AStopKeepsKeldorsInputUnlessItCannot) {
+  const std::string input = "SP WP @ WW\r\nOn 930601 N0CALL @ N0BBS\nlast line without end\x1a";
+  struct Case {
+    const char* what;
+    long fail_at;  // the operation that fails, counted as the clean run lists them; 0: none
+    bool input_kept;
+    std::string saved;
+  } cases[] = {
+      {"the bytes go to the end of what is kept", 0, false, "earlier\r\n" + input},
+      {"the log fails", 2, false, "earlier\r\n" + input},
+      {"KELDOR.IN cannot be read", 6, true, "earlier\r\n"},
+      {"KELDOR.SAV cannot be opened", 8, true, "earlier\r\n"},
+      {"KELDOR.SAV cannot be written", 9, true, "earlier\r\n"},
+      {"KELDOR.SAV cannot be closed", 10, true, "earlier\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FaultyKeldorRun k(c.fail_at, err::kDiskFull);
+    k.memory.put("KELDOR.IN", input);
+    k.memory.put("KELDOR.SAV", "earlier\r\n");
+    std::vector<std::string> operations;
+    k.disk.observe([&](std::string_view kind, std::string_view file) {
+      operations.push_back(std::string(kind) + " " + std::string(file));
+    });
+    k.run();
+    if (c.fail_at == 0) {
+      EXPECT_EQ(operations, (std::vector<std::string>{"open_read PARMS.BB", "open_write ERROR.LOG", "write ERROR.LOG",
+                                                      "close ERROR.LOG", "open_read KELDOR.IN", "size KELDOR.IN",
+                                                      "read KELDOR.IN", "open_write KELDOR.SAV",
+                                                      "write KELDOR.SAV", "close KELDOR.SAV", "remove KELDOR.IN"}));
+    }
+    EXPECT_EQ(k.memory.exists("KELDOR.IN"), c.input_kept);
+    if (c.input_kept) {
+      EXPECT_EQ(k.memory.get("KELDOR.IN"), input);
+    }
+    EXPECT_EQ(k.memory.get("KELDOR.SAV").substr(0, c.saved.size()), c.saved);
+    EXPECT_EQ(k.screen.cursor(), (Cursor{5, 5}));
+  }
 }
 
 TEST(RunFrame, AFailingErrorLogStillEndsTheRun) {
-  MemoryDisk memory;
-  memory.put("KELDOR.IN", "");
-  FaultyDisk disk(memory);
-  disk.fail_at(2, 70);  // after the missing PARMS.BB, the open of ERROR.LOG fails
-  MemoryScreen screen({5, 5});
-  FixedClock clock{"00:00:00", "01-01-2000"};
-  Platform platform{disk, screen, clock};
-  wp::Run run(Program::kKeldor, platform, "");
-  std::vector<std::string> calls;
-  RecordingSteps steps(calls);
-  run_program(run, steps);
-  EXPECT_TRUE(disk.fired());
-  EXPECT_FALSE(memory.exists("ERROR.LOG"));
-  EXPECT_FALSE(memory.exists("KELDOR.IN"));
-  EXPECT_EQ(screen.cursor(), (Cursor{5, 5}));
+  FaultyKeldorRun k(2, 70);  // after the missing PARMS.BB, the open of ERROR.LOG fails
+  k.memory.put("KELDOR.IN", "");
+  k.run();
+  EXPECT_TRUE(k.disk.fired());
+  EXPECT_FALSE(k.memory.exists("ERROR.LOG"));
+  EXPECT_FALSE(k.memory.exists("KELDOR.IN"));
+  EXPECT_EQ(k.screen.cursor(), (Cursor{5, 5}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +25,7 @@
 #include "testsupport/memory_disk.h"
 #include "testsupport/memory_screen.h"
 #include "testsupport/message_records.h"
+#include "wpdb/update_queue.h"
 
 namespace wp {
 namespace {
@@ -120,11 +122,23 @@ std::string error_block(Program program, int number, const std::string& last_fil
          "\r\n\r\n\r\nLast file opened " + last_file + "\r\n" + std::string(66, '-') + "\r\n";
 }
 
-// The input a stopped run consumed, put back for the second run.
+// The input a stopped run consumed, put back for the second run as README
+// says: what KELDOR.SAV kept becomes KELDOR.IN again.
 Files with_input_restored(const Scenario& scenario, Files files) {
-  if (scenario.program == Program::kKeldor) files["KELDOR.IN"] = scenario.files.at("KELDOR.IN");
+  if (scenario.program == Program::kKeldor) {
+    files["KELDOR.IN"] = files.count("KELDOR.SAV") ? files.at("KELDOR.SAV") : scenario.files.at("KELDOR.IN");
+    files.erase("KELDOR.SAV");
+  }
   files.erase("ERROR.LOG");
   return files;
+}
+
+// The record lines of a queue file.
+std::vector<std::string> queued_records(const std::string& queue_file) {
+  std::vector<std::string> records;
+  for (const std::string& line : testing::record_lines(queue_file))
+    if (line.starts_with("C~")) records.push_back(line);
+  return records;
 }
 
 void check_every_failure(const Scenario& scenario) {
@@ -186,12 +200,32 @@ void check_every_failure(const Scenario& scenario) {
       }
       if (scenario.program == Program::kKeldor) {
         EXPECT_EQ(files.count("KELDOR.IN"), 0u);
+        // A stopped run kept its input.
+        EXPECT_EQ(files.count("KELDOR.SAV") ? files.at("KELDOR.SAV") : "<missing>", scenario.files.at("KELDOR.IN"));
       }
       // The queue file keeps what earlier runs queued and ends with a whole line.
       ASSERT_EQ(files.count("SOLVEN.OUT"), 1u);
       const std::string& queue_file = files.at("SOLVEN.OUT");
       EXPECT_EQ(queue_file.substr(queue_file.size() - 2), "\r\n");
       EXPECT_NE(queue_file.find("C~K5OLD "), std::string::npos);
+      // It holds no call twice, and every change that reached a bucket,
+      // also when the run stopped, unless writing it was what failed.
+      std::set<std::string> queued;
+      for (const std::string& line : queued_records(queue_file)) {
+        EXPECT_TRUE(queued.insert(testing::key_of_line(line)).second) << line << " queued twice";
+        queued.insert(line);
+      }
+      if (op.file != kQueueFile && op.file != kQueueWorkFile) {
+        for (const auto& [name, content] : files) {
+          if (!is_bucket(name)) continue;
+          const std::vector<std::string> old_lines =
+              scenario.files.count(name) ? testing::record_lines(scenario.files.at(name)) : std::vector<std::string>{};
+          for (const std::string& line : testing::record_lines(content))
+            if (std::find(old_lines.begin(), old_lines.end(), line) == old_lines.end()) {
+              EXPECT_TRUE(queued.count(line)) << line << " stored but not queued";
+            }
+        }
+      }
       if (scenario.files.count("WP\\LAST.WPH") && !ignored) {
         const std::string& kept = files.at("WP\\LAST.WPH");
         EXPECT_TRUE(kept == scenario.files.at("WP\\LAST.WPH") || kept == clean.files.at("WP\\LAST.WPH")) << kept;

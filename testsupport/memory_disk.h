@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ class MemoryDisk : public Disk {
   std::string get(std::string_view name) const;
   /// Every file, by the name it was created with.
   std::map<std::string, std::string> files() const;
+  /// The bytes that all the files hold together.
+  uint64_t bytes_held() const;
 
  private:
   struct Entry {
