@@ -17,6 +17,7 @@ namespace wp {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using testing::HostDir;
 using testing::run_program_in;
 
@@ -108,7 +109,7 @@ TEST(StoppedRuns, KeldorSavKeepsTheInputOfEveryStoppedRunByteForByte) {
   host.write("KELDOR.SAV", "kept before\r\n");
   // No PARMS.BB: each run stops at once.
   const std::string inputs[] = {"On 930601 N0CALL @ N0BBS zip 94000 Jane\r\n",
-                                std::string("LF alone\nNUL\0byte \xfb\x1a after the end mark", 44)};
+                                "LF alone\nNUL\0byte \xfb\x1a after the end mark"s};
   std::string kept = "kept before\r\n";
   for (const std::string& input : inputs) {
     host.write("KELDOR.IN", input);
