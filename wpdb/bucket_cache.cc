@@ -56,7 +56,10 @@ void BucketCache::write_pending(Run& run) {
   CarryOn writes(run.last_file_name);
   // One at a time, each through its temporary file renamed over it before
   // the next is written: a run needs the room of its largest changed bucket,
-  // not of all of them.
+  // not of all of them. That costs the file system more than writing every
+  // temporary file first and renaming them together (on ext4, a tenth to a
+  // third of a full keldor run), a price paid so that a nearly full disk
+  // still takes the run.
   for (HeldBucket* held : changed) {
     writes.attempt([&] {
       run.last_file_name = held->path;
