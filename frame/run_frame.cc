@@ -10,11 +10,15 @@
 #include "frame/recovery.h"
 #include "frame/report.h"
 #include "frame/text.h"
+#include "frame/wp_lock.h"
 #include "platform/file_ops.h"
 #include "platform/run_error.h"
 
 namespace wp {
 namespace {
+
+// A program that needs its input file does nothing without it.
+bool input_missing(Run& run) { return run.traits.needs_input && !run.disk.exists(run.traits.input_file); }
 
 void put_cursor_back(Run& run) {
   run.screen.move(run.saved_cursor.row, run.saved_cursor.column);
@@ -85,6 +89,13 @@ void stop(Run& run, ProgramSteps& steps, int number) noexcept {
 void armed_steps(Run& run, ProgramSteps& steps) {
   run.last_file_name = "PARMS.BB";
   run.config = read_config(run.disk, run.traits.config_keys);
+  hold_wp_directory(run);
+  // A run that waited may find its input used up by the run it waited for,
+  // and then ends as a run that never found it.
+  if (input_missing(run)) {
+    put_cursor_back(run);
+    return;
+  }
   run.exclusion = read_exclusion_list(run.disk, run.config.wp_dir);
   steps.read_state(run);
   run.config.size_limit = apply_size_limit_default(run.config.size_limit);
@@ -119,7 +130,7 @@ void run_program(Run& run, ProgramSteps& steps) {
   try {
     run.saved_cursor = run.screen.cursor();
     if (run.saved_cursor.row == kStatusRow) run.saved_cursor.row = kStatusRow + 1;
-    if (run.traits.needs_input && !run.disk.exists(run.traits.input_file)) {
+    if (input_missing(run)) {
       put_cursor_back(run);
       return;
     }
@@ -141,6 +152,7 @@ void run_program(Run& run, ProgramSteps& steps) {
   } catch (const std::exception&) {
     stop(run, steps, err::kInternalError);
   }
+  run.wp_lock.reset();
 }
 
 }  // namespace wp

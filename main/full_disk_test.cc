@@ -1,112 +1,99 @@
-// Runs keldor in memory on a disk with little room, as a small file system
-// has: a run needs the room of its largest changed bucket, not of all of
-// them, and a stop on a filling disk writes its ERROR.LOG block first.
+// Runs keldor on small hosts where no file may grow past a few kilobytes, so
+// that a write takes what fits and then fails, as on a disk that fills up:
+// the files the run appends to or replaces are left as they were, never
+// with part of a line, and a later run sends no cut-off record on.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
-#include "frame/run_frame.h"
-#include "msgupdate/keldor_steps.h"
-#include "platform/file_ops.h"
-#include "platform/run_error.h"
-#include "testsupport/memory_screen.h"
-#include "testsupport/room_limited_disk.h"
+#include "testsupport/bucket_checks.h"
+#include "testsupport/host_dir.h"
 
 namespace wp {
 namespace {
 
-using Files = std::map<std::string, std::string>;
-using testing::RoomLimitedDisk;
+using testing::HostDir;
+using testing::run_program_in;
 
-// Fails every open for reading of one file with a device I/O error.
-class UnreadableFileDisk : public RoomLimitedDisk {
- public:
-  UnreadableFileDisk(uint64_t room, std::string name) : RoomLimitedDisk(room), name_(std::move(name)) {}
-  std::unique_ptr<ReadFile> open_read(std::string_view name) override {
-    if (name == name_) throw RunError(err::kDeviceIoError);
-    return RoomLimitedDisk::open_read(name);
-  }
+constexpr uint64_t kLargestFile = 6000;
 
- private:
-  std::string name_;
-};
+const std::string kQueueHeader = "SP SOLVEN $ < N0SYS\r\nWpage update\r\n\r\n";
 
-// A host of 26 buckets 0A.WP to 0Z.WP of about 5 KB (0M.WP of 7 KB), and a
-// KELDOR.IN that adds one call to each, in the order of the buckets.
-struct Host {
-  Host() {
-    files["PARMS.BB"] = ";DARVIK_DIR=WP\\\r\nBB_SIGN=N0SYS\r\n";
-    for (char last = 'A'; last <= 'Z'; ++last) {
-      std::string text;
-      for (int i = 0; text.size() < (last == 'M' ? 7000u : 5000u); ++i)
-        text += "C~K" + std::to_string(i) + "AA" + last + " Q~N0BBS.#NCA.CA.USA.NA O~930101\r\n";
-      files[bucket(last)] = text;
-      const std::string call = std::string("N0NEW") + last;
-      input += call + " Expires 1 QTH N0BBS On 940101\r\n";
-      added[bucket(last)] = "C~" + call + " Q~N0BBS O~940101 E~1\r\n";
-      largest = std::max(largest, text.size() + added[bucket(last)].size());
-    }
-    files["KELDOR.IN"] = input;
-  }
-  static std::string bucket(char last) { return std::string("WP\\0") + last + ".WP"; }
-  uint64_t bytes() const {
-    uint64_t total = 0;
-    for (const auto& [name, content] : files) total += content.size();
-    return total;
-  }
-
-  Files files;
-  std::string input;
-  Files added;  // the record each bucket gains
-  size_t largest = 0;
-};
-
-void run_keldor(RoomLimitedDisk& disk, const Files& files) {
-  for (const auto& [name, content] : files) disk.put(name, content);
-  MemoryScreen screen;
-  FixedClock clock{"04:15:00", "06-01-1994"};
-  Platform platform{disk, screen, clock};
-  wp::Run run(Program::kKeldor, platform, "M");
-  KeldorSteps steps;
-  run_program(run, steps);
+// Whole queued messages of record lines, about `bytes` long.
+std::string queue_file_of(size_t bytes) {
+  std::string text = kQueueHeader;
+  for (int i = 0; text.size() < bytes; ++i) text += "C~K" + std::to_string(i) + "OLD Q~K5BBS.#STX.TX.USA.NA O~930101\r\n";
+  return text + "/EX\r\n";
 }
 
-TEST(FullDisk, ARunNeedsTheRoomOfItsLargestChangedBucket) {
-  const Host host;
-  // The room of the host as the run leaves it, of its largest bucket once
-  // more and of the report and the queue: writing every bucket before any is
-  // renamed would need 130 KB more.
-  RoomLimitedDisk disk(host.bytes() + host.largest + 4000);
-  run_keldor(disk, host.files);
-  EXPECT_FALSE(disk.exists("ERROR.LOG")) << disk.get("ERROR.LOG");
-  const std::string queued = disk.get("SOLVEN.OUT");
-  for (const auto& [bucket, record] : host.added) {
-    EXPECT_EQ(disk.get(bucket), host.files.at(bucket) + record);
-    EXPECT_NE(queued.find(record), std::string::npos) << record;
+// Forty updates of calls that end in different letters, so that every
+// bucket stays small.
+std::string updates(const std::string& date) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) {
+    const std::string call = "N" + std::to_string(i / 26) + "C" + std::string(1, static_cast<char>('A' + i % 26));
+    text += "On " + date + " " + call + " @ N0BBS.#NCA.CA.USA.NA zip 94000 Jane Anytown CA\r\n";
   }
+  return text;
 }
 
-TEST(FullDisk, AStopOnAFillingDiskWritesItsErrorLogBlockFirst) {
-  // The bucket of the last record cannot be read: the run stops there, with
-  // the changes to the 25 buckets before held. The room left takes the log
-  // block but not all those changes.
-  const Host host;
-  UnreadableFileDisk disk(host.bytes() + 200, Host::bucket('Z'));
-  run_keldor(disk, host.files);
-  EXPECT_EQ(disk.get("ERROR.LOG"), "*** Keldor *** Execution error # 57\r\n\r\n\r\nLast file opened WP\\0Z.WP\r\n" +
-                                       std::string(66, '-') + "\r\n");
-  // Each bucket is old or new; the full disk took no copy of KELDOR.IN, which stays.
-  for (const auto& [name, content] : disk.files()) {
-    EXPECT_FALSE(name.ends_with(temporary_name_for(""))) << name;
-    if (host.added.count(name)) {
-      EXPECT_TRUE(content == host.files.at(name) || content == host.files.at(name) + host.added.at(name)) << name;
-    }
-  }
-  EXPECT_EQ(disk.get("KELDOR.IN"), host.input);
-  EXPECT_EQ(disk.get("KELDOR.SAV"), "");  // perhaps created, but empty
+HostDir& set_up(HostDir& host) {
+  host.write("PARMS.BB", ";DARVIK_DIR=WP\\\r\nBB_SIGN=N0SYS\r\n");
+  host.write("WP/UPDATE.NOT", "");
+  host.write("KELDOR.IN", updates("940101"));
+  return host;
+}
+
+// The record lines of every bucket of the host.
+std::set<std::string> stored_records(const HostDir& host) {
+  std::set<std::string> records;
+  for (const std::string& name : host.files("WP"))
+    if (name.ends_with(".WP"))
+      for (const std::string& line : testing::record_lines(host.read("WP/" + name))) records.insert(line);
+  return records;
+}
+
+TEST(FullDisk, TheQueueAndTheErrorLogAreLeftAsTheyWere) {
+  HostDir host;
+  set_up(host);
+  const std::string queue_file = queue_file_of(kLargestFile - 500);
+  const std::string error_log = std::string(kLargestFile - 20, '-') + "\r\n";
+  host.write("SOLVEN.OUT", queue_file);
+  host.write("ERROR.LOG", error_log);
+  ASSERT_EQ(run_program_in(KELDOR_PATH, host.path(), {"M"}, kLargestFile).exit_status, 0);
+  // Writing the queue filled the disk; so did the error block after it.
+  EXPECT_EQ(host.read("SOLVEN.OUT"), queue_file);
+  EXPECT_EQ(host.read("ERROR.LOG"), error_log);
+  EXPECT_FALSE(host.exists("SOLVEN.TMP"));
+  EXPECT_EQ(stored_records(host).size(), 40u);
+
+  // With room again, the next run queues only whole records: the ones queued
+  // before and the ones it stores.
+  host.write("KELDOR.IN", updates("940202"));
+  ASSERT_EQ(run_program_in(KELDOR_PATH, host.path(), {"M"}).exit_status, 0);
+  std::set<std::string> known = stored_records(host);
+  for (const std::string& line : testing::record_lines(queue_file))
+    if (line.starts_with("C~")) known.insert(line);
+  std::vector<std::string> queued;
+  for (const std::string& line : testing::record_lines(host.read("SOLVEN.OUT")))
+    if (line.starts_with("C~")) queued.push_back(line);
+  EXPECT_EQ(queued.size(), known.size());
+  for (const std::string& line : queued) EXPECT_TRUE(known.count(line)) << "a record of no run: " << line;
+}
+
+TEST(FullDisk, AReportKeptWithOIsLeftAsItWas) {
+  HostDir host;
+  set_up(host);
+  const std::string report = "SP N0SYS < N0SYS\r\nKeldor update report >\r\n\r\n" + std::string(kLargestFile - 50, 'x') + "\r\n";
+  host.write("KELDOR.OUT", report);
+  ASSERT_EQ(run_program_in(KELDOR_PATH, host.path(), {"O"}, kLargestFile).exit_status, 0);
+  EXPECT_EQ(host.read("KELDOR.OUT"), report);
+  EXPECT_EQ(host.read("ERROR.LOG"),
+            "*** Keldor *** Execution error # 61\r\n\r\n\r\nLast file opened KELDOR.OUT\r\n" + std::string(66, '-') +
+                "\r\n");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(StoppedRuns, KeldorStopsAtTheRecordWhoseBucketCannotBeUsed) {
     std::string input;
     int error;
     const char* last_file;
-    std::vector<std::string> buckets;  // the regular files of WP/ afterwards
+    std::vector<std::string> buckets;  // the bucket files of WP/ afterwards
     std::string queued;                // the record lines SOLVEN.OUT holds
   } cases[] = {
       {"a directory in place of the first bucket", "WP\\", true, kN0call + kW1aw, 75, "WP\\0L.WP", {}, ""},
@@ -65,7 +65,9 @@ TEST(StoppedRuns, KeldorStopsAtTheRecordWhoseBucketCannotBeUsed) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(host.read("ERROR.LOG"), error_block("Keldor", c.error, c.last_file));
     if (host.exists("WP")) {
-      EXPECT_EQ(host.files("WP"), c.buckets);
+      std::vector<std::string> files = c.buckets;
+      files.push_back("WP.LCK");
+      EXPECT_EQ(host.files("WP"), files);
       for (const std::string& bucket : c.buckets) EXPECT_EQ(host.read("WP/" + bucket), c.queued);
     }
     EXPECT_FALSE(host.exists("NOWP"));
@@ -97,7 +99,7 @@ TEST(StoppedRuns, MirtasStopsTheScanAtTheHeaderWhoseBucketIsADirectory) {
   EXPECT_EQ(result.output, "Execution Error # 75  Path/File access error\n");
   EXPECT_EQ(host.read("ERROR.LOG"), error_block("Mirtas", 75, "WP\\0L.WP"));
   const std::string k6abc = "C~K6ABC Q~K6BBS.#SCA.CA.USA.NA O~940315\r\n";
-  EXPECT_EQ(host.files("WP"), (std::vector<std::string>{"0C.WP", "LAST.WPH"}));
+  EXPECT_EQ(host.files("WP"), (std::vector<std::string>{"0C.WP", "LAST.WPH", "WP.LCK"}));
   EXPECT_EQ(host.read("WP/0C.WP"), k6abc);
   EXPECT_EQ(host.read("WP/LAST.WPH"), " 1000\r\n 0\r\n");  // the next run reads the same messages
   EXPECT_EQ(occurrences(host.read("SOLVEN.OUT"), k6abc), 1u);
@@ -152,7 +154,7 @@ TEST(StoppedRuns, KeldorSavFedBackStoresWhatTheStoppedRunsMissed) {
   straight.write("KELDOR.IN", kN0call + kW1aw + kK6abc);
   run_program_in(KELDOR_PATH, straight.path(), {"M"});
 
-  EXPECT_EQ(stopped.files("WP"), (std::vector<std::string>{"0C.WP", "0L.WP", "0W.WP"}));
+  EXPECT_EQ(stopped.files("WP"), (std::vector<std::string>{"0C.WP", "0L.WP", "0W.WP", "WP.LCK"}));
   for (const std::string& bucket : straight.files("WP"))
     EXPECT_EQ(stopped.read("WP/" + bucket), straight.read("WP/" + bucket)) << bucket;
   EXPECT_EQ(stopped.files("WP"), straight.files("WP"));

@@ -1,8 +1,6 @@
 // Runs a program in a real terminal (a tmux pane of 80 x 25) and reads the
 // screen back.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,13 +31,31 @@ std::string pane_line(const std::string& pane, int row) {
   return pane.substr(at, pane.find('\n', at) - at);
 }
 
+// A tmux server of its own, whose socket lies in a scratch directory: the
+// server is ended and the socket removed when the object goes, also after
+// a failed assertion.
+class TmuxServer {
+ public:
+  TmuxServer() : command_("tmux -S " + sockets_.file("tmux") + " ") {}
+  ~TmuxServer() { std::system((command_ + "kill-server >/dev/null 2>&1").c_str()); }
+  TmuxServer(const TmuxServer&) = delete;
+  TmuxServer& operator=(const TmuxServer&) = delete;
+
+  /// "tmux" with the options that reach this server, and a space.
+  const std::string& command() const { return command_; }
+
+ private:
+  testing::HostDir sockets_;
+  std::string command_;
+};
+
 TEST(Terminal, StatusLineLandsOnRow24AndTheCursorReturns) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   testing::HostDir host;
   host.write("PARMS.BB", "BB_SIGN=N0SYS\r\n");
   host.write("KELDOR.IN", "");
-  std::string session = "wp-test-" + std::to_string(getpid());
-  std::string tmux = "tmux -L " + session + " ";
+  TmuxServer server;
+  const std::string& tmux = server.command();
   // The shell moves the cursor to row 5, column 10, runs keldor, then waits.
   std::string script = "printf '\\033[2J\\033[5;10H'; " + std::string(KELDOR_PATH) +
                        "; printf 'X'; sleep 30";
@@ -53,7 +69,6 @@ TEST(Terminal, StatusLineLandsOnRow24AndTheCursorReturns) {
     pane = capture(tmux + "capture-pane -p -t t");
     if (pane.find("SRV>:Keldor at (") != std::string::npos && pane.find('X') != std::string::npos) break;
   }
-  std::system((tmux + "kill-server >/dev/null 2>&1").c_str());
   std::string row24 = pane_line(pane, 24);
   EXPECT_EQ(row24.substr(0, 16), "SRV>:Keldor at (") << pane;
   EXPECT_NE(row24.find(") \u221a 0 msgs. 0 updates 0 added"), std::string::npos) << row24;

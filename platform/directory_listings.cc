@@ -57,24 +57,36 @@ std::string DirectoryListings::Listing::entry_for(std::string_view name) const {
   return first_ignoring_case(name).value_or(exact);
 }
 
+std::vector<std::string> DirectoryListings::Listing::names() const {
+  std::vector<std::string> names;
+  names.reserve(names_.size());
+  for (const auto& [lowered, name] : names_) names.push_back(name);
+  return names;
+}
+
 DirectoryListings::DirectoryListings(Reader read) : read_(std::move(read)) {}
 
 std::optional<std::string> DirectoryListings::find(const std::string& directory, std::string_view name) {
+  const Listing* found = listing(directory);
+  if (found == nullptr) return std::nullopt;
+  return found->first_ignoring_case(name);
+}
+
+const DirectoryListings::Listing* DirectoryListings::listing(const std::string& directory) {
   struct stat st;
   if (::stat(directory_name(directory), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;  // no directory holds no entry
+    if (errno == ENOENT || errno == ENOTDIR) return nullptr;  // no directory holds no entry
     throw RunError(error_number_for_errno(errno, false));
   }
   const Key key{st.st_dev, st.st_ino};
   auto kept = listings_.find(key);
-  if (kept != listings_.end() && same_time(kept->second.modified_, st.st_mtim))
-    return kept->second.first_ignoring_case(name);
+  if (kept != listings_.end() && same_time(kept->second.modified_, st.st_mtim)) return &kept->second;
   std::vector<std::string> names = read_(directory);
   Listing& listing = listings_[key];
   listing.modified_ = st.st_mtim;
   listing.names_.clear();
   for (std::string& entry : names) listing.names_.emplace(lower(entry), std::move(entry));
-  return listing.first_ignoring_case(name);
+  return &listing;
 }
 
 const DirectoryListings::Listing* DirectoryListings::current(const std::string& directory) {

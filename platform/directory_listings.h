@@ -40,6 +40,8 @@ class DirectoryListings {
     /// entry, else the first equal to it ignoring case, else `name` as the
     /// name of a new entry.
     std::string entry_for(std::string_view name) const;
+    /// Every entry, in byte order of the lower-cased names.
+    std::vector<std::string> names() const;
 
    private:
     friend class DirectoryListings;
@@ -60,6 +62,11 @@ class DirectoryListings {
   /// failure's own number when the directory cannot be looked at or read: a
   /// listing that could not be read is never taken for an empty one.
   std::optional<std::string> find(const std::string& directory, std::string_view name);
+
+  /// The listing of `directory` ("" or ending in '/'), read as find() reads
+  /// it when none is kept or the kept one is not current; nullptr when there
+  /// is no directory there. Throws as find() does.
+  const Listing* listing(const std::string& directory);
 
   /// The kept listing of `directory` when it is current, else nullptr. Reads
   /// no listing.

@@ -1,5 +1,9 @@
 #include "platform/file_ops.h"
 
+#include <unistd.h>
+
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/run_error.h"
@@ -8,6 +12,7 @@ namespace wp {
 
 namespace {
 constexpr size_t kBlock = 1 << 16;
+constexpr std::string_view kTemporaryEnd = ".new";
 }
 
 std::string read_whole_file(Disk& disk, std::string_view name) {
@@ -29,7 +34,25 @@ std::string read_bytes(ReadFile& file, uint64_t offset, size_t count, size_t roo
   return bytes;
 }
 
-std::string temporary_name_for(std::string_view name) { return std::string(name) + ".new"; }
+std::string temporary_name_for(std::string_view name) {
+  static const std::string end = "." + std::to_string(::getpid()) + std::string(kTemporaryEnd);
+  return std::string(name) + end;
+}
+
+std::optional<std::string_view> replaced_name_of_temporary(std::string_view entry) {
+  if (!entry.ends_with(kTemporaryEnd)) return std::nullopt;
+  std::string_view stem = entry.substr(0, entry.size() - kTemporaryEnd.size());
+  // A dot and a process id before ".new" belong to the temporary name.
+  const size_t dot = stem.find_last_of('.');
+  if (dot != std::string_view::npos && dot + 1 < stem.size() &&
+      stem.find_first_not_of("0123456789", dot + 1) == std::string_view::npos &&
+      stem.substr(0, dot).find_first_not_of('.') != std::string_view::npos)
+    stem = stem.substr(0, dot);
+  if (stem.find_first_not_of('.') == std::string_view::npos) return std::nullopt;
+  return stem;
+}
+
+bool is_temporary_name(std::string_view entry) { return replaced_name_of_temporary(entry).has_value(); }
 
 namespace {
 

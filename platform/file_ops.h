@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,22 @@ std::string read_whole_file(Disk& disk, std::string_view name);
 /// string has room for `room` bytes more, for a caller that adds to it.
 std::string read_bytes(ReadFile& file, uint64_t offset, size_t count, size_t room = 0);
 
-/// The name of the temporary file that stands beside `name` while it is
-/// being replaced.
+/// The name of the temporary file that stands beside `name` while this
+/// process replaces it: `name`, a dot, the process id and ".new"
+/// (`0A.WP.4711.new`), so that two processes never share one.
 std::string temporary_name_for(std::string_view name);
+
+/// True when the file name `entry` (without its directory) is the name of a
+/// temporary file that stood beside another file while it was replaced, by
+/// this process or any other: the name of that file, a dot, a process id in
+/// decimal and ".new", or (as earlier versions named them) that file's name
+/// and ".new".
+bool is_temporary_name(std::string_view entry);
+
+/// The name of the file that the temporary file `entry` stood beside
+/// (`0A.WP` for `0A.WP.4711.new` and `0A.WP.new`); nothing when `entry` is
+/// no temporary name.
+std::optional<std::string_view> replaced_name_of_temporary(std::string_view entry);
 
 /// Replaces the file `name` (created when missing) by `content` in one step:
 /// the content goes to a temporary file beside it, which is then renamed over

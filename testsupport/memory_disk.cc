@@ -27,7 +27,12 @@ class MemoryReadFile : public ReadFile {
 
 class MemoryWriteFile : public WriteFile {
  public:
-  explicit MemoryWriteFile(std::string* content) : content_(content) {}
+  /// `content` is cut back to the length it has now unless close() is
+  /// reached, as on the real disk.
+  explicit MemoryWriteFile(std::string* content) : content_(content), opened_at_(content->size()) {}
+  ~MemoryWriteFile() override {
+    if (content_ != nullptr) content_->resize(opened_at_);
+  }
   void write(std::string_view bytes) override {
     if (content_ == nullptr) throw RunError(err::kBadFileNumber);
     content_->append(bytes);
@@ -43,6 +48,18 @@ class MemoryWriteFile : public WriteFile {
 
  private:
   std::string* content_;  // entries of a std::map stay put
+  size_t opened_at_;
+};
+
+class MemoryFileLock : public FileLock {
+ public:
+  MemoryFileLock(std::shared_ptr<std::set<std::string>> locked, std::string key)
+      : locked_(std::move(locked)), key_(std::move(key)) {}
+  ~MemoryFileLock() override { locked_->erase(key_); }
+
+ private:
+  std::shared_ptr<std::set<std::string>> locked_;
+  std::string key_;
 };
 
 }  // namespace
@@ -79,6 +96,24 @@ void MemoryDisk::rename(std::string_view from, std::string_view to) {
   Entry moved{std::string(to), std::move(it->second.content)};
   entries_.erase(it);
   entries_.insert_or_assign(key_for(to), std::move(moved));
+}
+
+std::unique_ptr<FileLock> MemoryDisk::try_lock(std::string_view name) {
+  if (name.empty()) throw RunError(err::kBadFileName);
+  std::string key = key_for(name);
+  entries_.try_emplace(key, Entry{std::string(name), {}});
+  if (!locked_->insert(key).second) return nullptr;
+  return std::make_unique<MemoryFileLock>(locked_, std::move(key));
+}
+
+std::vector<std::string> MemoryDisk::entry_names(std::string_view directory) {
+  const std::string prefix = key_for(directory);
+  std::vector<std::string> names;
+  for (const auto& [key, entry] : entries_) {
+    if (!key.starts_with(prefix) || key.find('/', prefix.size()) != std::string::npos) continue;
+    names.push_back(entry.name.substr(entry.name.size() - (key.size() - prefix.size())));
+  }
+  return names;
 }
 
 void MemoryDisk::put(std::string_view name, std::string_view content) {

@@ -1,6 +1,7 @@
 #include "wpdb/store_record.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "frame/config.h"
@@ -43,9 +44,9 @@ void show_progress(Run& run, std::string_view key) {
 // True when the record dated `date_field` is to replace a stored one of
 // date `stored`.
 bool newer_than_stored(std::string_view date_field, HostNumber stored) {
-  HostNumber new_date = date_value(date_field);
+  const double new_date = comparable_date(date_value(date_field));
   if (new_date == 0) return false;  // a record without date never replaces one
-  return century_date(stored) < century_date(new_date);
+  return comparable_date(stored) < new_date;
 }
 
 // True when `request` replaces the found record of date `stored`.
@@ -53,15 +54,20 @@ bool replaces(Run& run, const StoreRequest& request, HostNumber stored) {
   return !request.partial && !run.switches.add_only && newer_than_stored(request.fields.date, stored);
 }
 
-// The record rebuilt for a replacement: name, zip code and location come
-// from the stored line where the record has none.
-std::string merged_record(const RecordFields& fields, std::string_view line) {
+// The fields of the record that replaces the found `line` of date `stored`:
+// name, zip code and location come from that line where the record has
+// none. None when the line stays, also when the kept fields would make the
+// rebuilt record too long to be one.
+std::optional<RecordFields> replacement(Run& run, const StoreRequest& request, std::string_view line,
+                                        HostNumber stored) {
+  if (!replaces(run, request, stored)) return std::nullopt;
   KeptFields kept = kept_fields(line);
-  RecordFields merged = fields;
+  RecordFields merged = request.fields;
   if (merged.name.empty()) merged.name = kept.name;
   if (merged.zip.empty()) merged.zip = kept.zip;
   if (merged.location.empty()) merged.location = kept.location;
-  return record_text(merged);
+  if (too_long_for_a_record(merged)) return std::nullopt;
+  return merged;
 }
 
 // Replaces the `removed` bytes at `at` of the bucket by `with` for a change of
@@ -103,12 +109,13 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& buckets
   StoredLine line = stored_line_at(old, found);
   std::string_view line_text = std::string_view(old).substr(line.start, line.end - line.start);
   const HostNumber stored = stored_date(line_text);
-  if (!replaces(run, request, stored)) {
+  const std::optional<RecordFields> merged = replacement(run, request, line_text, stored);
+  if (!merged) {
     buckets.noted().note(key, bucket, stored);
     return;
   }
 
-  std::string rebuilt = merged_record(request.fields, line_text);
+  const std::string rebuilt = record_text(*merged);
   change(buckets, bucket, key, line.start, line.after - line.start, rebuilt);
   offer_to_queue(run, rebuilt, key, breaks.usable_bucket);
   count_replacement(run, key);
@@ -130,6 +137,7 @@ bool answered_before(Run& run, const StoreRequest& request, BucketCache& buckets
 }  // namespace
 
 void store_record(Run& run, BucketCache& buckets, const StoreRequest& request) {
+  if (too_long_for_a_record(request.fields)) return;  // no record: as if never asked
   const std::string key = record_key(request.fields);
   if (answered_before(run, request, buckets, key)) return;
   const std::string name = bucket_name(run.config.file_type, key);
