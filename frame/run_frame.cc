@@ -1,5 +1,6 @@
 #include "frame/run_frame.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -12,6 +13,7 @@
 #include "frame/text.h"
 #include "frame/wp_lock.h"
 #include "platform/file_ops.h"
+#include "platform/line_reader.h"
 #include "platform/run_error.h"
 
 namespace wp {
@@ -35,14 +37,32 @@ void append_error_log(Run& run, int number) {
   append_text(run.disk, "ERROR.LOG", block);
 }
 
-// Keeps the input of a stopped run: its bytes, as they are, go to the end of
-// the file that keeps them, and only once they are there is it deleted.
+// True when the file `name` holds text whose last line has no line end.
+bool ends_in_open_line(Disk& disk, std::string_view name) {
+  if (!disk.exists(name)) return false;
+  std::unique_ptr<ReadFile> file = disk.open_read(name);
+  const uint64_t size = file->size();
+  if (size == 0) return false;
+  char last = 0;
+  return file->read_at(size - 1, &last, 1) == 1 && last != '\r' && last != '\n';
+}
+
+// Keeps the input of a stopped run at the end of the file that keeps it, and
+// only once it is there deletes it. What is kept is what a run reads of the
+// input (up to the byte that ends a text file), after a line end where the
+// text kept before lacks one: fed back whole, each kept batch reads as it
+// did, and none ends the file or runs into the next.
 void keep_input(Run& run) {
   const std::string_view input = run.traits.input_file;
+  const std::string_view kept_in = run.traits.input_kept_in;
   run.last_file_name = input;
   if (!run.disk.exists(input)) return;
-  if (const std::string bytes = read_whole_file(run.disk, input); !bytes.empty())
-    append_text(run.disk, run.traits.input_kept_in, bytes);
+  std::string bytes = read_whole_file(run.disk, input);
+  bytes.resize(std::min(bytes.find(kEndOfFileMark), bytes.size()));
+  if (!bytes.empty()) {
+    if (ends_in_open_line(run.disk, kept_in)) bytes.insert(0, kLineBreak);
+    append_text(run.disk, kept_in, bytes);
+  }
   run.disk.remove(input);
 }
 

@@ -191,18 +191,20 @@ TEST(RunFrame, AStopLogsThenWritesWhatWasStoredAndQueuesIt) {
 
 TEST(RunFrame, AStopKeepsKeldorsInputUnlessItCannot) {
   const std::string input = "SP WP @ WW\r\nOn 930601 N0CALL @ N0BBS\nlast line without end\x1a";
+  const std::string read_of_input = input.substr(0, input.size() - 1);  // up to the end mark
   struct Case {
     const char* what;
     long fail_at;  // the operation that fails, counted as the clean run lists them; 0: none
     bool input_kept;
     std::string saved;
   } cases[] = {
-      {"the bytes go to the end of what is kept", 0, false, "earlier\r\n" + input},
-      {"the log fails", 2, false, "earlier\r\n" + input},
+      {"the bytes go to the end of what is kept", 0, false, "earlier\r\n" + read_of_input},
+      {"the log fails", 2, false, "earlier\r\n" + read_of_input},
       {"KELDOR.IN cannot be read", 6, true, "earlier\r\n"},
-      {"KELDOR.SAV cannot be opened", 8, true, "earlier\r\n"},
-      {"KELDOR.SAV cannot be written", 9, true, "earlier\r\n"},
-      {"KELDOR.SAV cannot be closed", 10, true, "earlier\r\n"},
+      {"the end of KELDOR.SAV cannot be read", 10, true, "earlier\r\n"},
+      {"KELDOR.SAV cannot be opened", 11, true, "earlier\r\n"},
+      {"KELDOR.SAV cannot be written", 12, true, "earlier\r\n"},
+      {"KELDOR.SAV cannot be closed", 13, true, "earlier\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,7 +222,8 @@ TEST(RunFrame, AStopKeepsKeldorsInputUnlessItCannot) {
     if (c.fail_at == 0) {
       EXPECT_EQ(operations, (std::vector<std::string>{"open_read PARMS.BB", "open_write ERROR.LOG", "write ERROR.LOG",
                                                       "close ERROR.LOG", "open_read KELDOR.IN", "size KELDOR.IN",
-                                                      "read KELDOR.IN", "open_write KELDOR.SAV",
+                                                      "read KELDOR.IN", "open_read KELDOR.SAV", "size KELDOR.SAV",
+                                                      "read KELDOR.SAV", "open_write KELDOR.SAV",
                                                       "write KELDOR.SAV", "close KELDOR.SAV", "remove KELDOR.IN"}));
     }
     EXPECT_EQ(memory.exists("KELDOR.IN"), c.input_kept);

@@ -106,17 +106,28 @@ TEST(StoppedRuns, MirtasStopsTheScanAtTheHeaderWhoseBucketIsADirectory) {
   EXPECT_FALSE(host.exists("KELDOR.SAV"));
 }
 
-TEST(StoppedRuns, KeldorSavKeepsTheInputOfEveryStoppedRunByteForByte) {
+TEST(StoppedRuns, KeldorSavKeepsWhatEveryStoppedRunReadsOfItsInput) {
   HostDir host;
   host.write("KELDOR.SAV", "kept before\r\n");
-  // No PARMS.BB: each run stops at once.
-  const std::string inputs[] = {"On 930601 N0CALL @ N0BBS zip 94000 Jane\r\n",
-                                "LF alone\nNUL\0byte \xfb\x1a after the end mark"s};
+  // No PARMS.BB: each run stops at once. The bytes a run reads are kept as
+  // they are; what follows the end mark is no input, and a batch whose last
+  // line has no line end gets one before the next, so that fed back, no
+  // batch ends the file early or runs into the next.
+  const struct {
+    std::string input;
+    std::string kept;
+  } inputs[] = {
+      {"On 930601 N0CALL @ N0BBS zip 94000 Jane\r\n", "On 930601 N0CALL @ N0BBS zip 94000 Jane\r\n"},
+      {"LF alone\nNUL\0byte \xfb\x1a after the end mark"s, "LF alone\nNUL\0byte \xfb"s},
+      {"W1AW Expires 1 QTH N0BBS On 930601\x1a", "\r\nW1AW Expires 1 QTH N0BBS On 930601"},
+      {"\x1aonly after the mark", ""},
+      {"K6ABC Expires 1 QTH N0BBS On 930601\n", "\r\nK6ABC Expires 1 QTH N0BBS On 930601\n"},
+  };
   std::string kept = "kept before\r\n";
-  for (const std::string& input : inputs) {
-    host.write("KELDOR.IN", input);
+  for (const auto& input : inputs) {
+    host.write("KELDOR.IN", input.input);
     run_program_in(KELDOR_PATH, host.path());
-    kept += input;
+    kept += input.kept;
     EXPECT_FALSE(host.exists("KELDOR.IN"));
     EXPECT_EQ(host.read("KELDOR.SAV"), kept);
   }
@@ -139,7 +150,9 @@ TEST(StoppedRuns, KeldorSavFedBackStoresWhatTheStoppedRunsMissed) {
   const std::string parms = ";DARVIK_DIR=WP\\\r\nBB_SIGN=N0SYS\r\n";
   fs::create_directories(stopped.file("WP"));
   stopped.write("PARMS.BB", ";DARVIK_DIR=WRONG\\\r\nBB_SIGN=N0SYS\r\n");
-  for (const std::string& batch : {kN0call + kW1aw, kK6abc}) {
+  // The first batch as a DOS host may write it: its last line without a line
+  // end, then the end mark.
+  for (const std::string& batch : {kN0call + "W1AW Expires 1 QTH N0BBS On 930601\x1a", kK6abc}) {
     stopped.write("KELDOR.IN", batch);
     run_program_in(KELDOR_PATH, stopped.path(), {"M"});
   }
