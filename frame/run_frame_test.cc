@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -145,24 +146,93 @@ TEST(RunFrame, StopWritesTheErrorScreenAndLog) {
   EXPECT_EQ(h.screen.row(24), std::string(80, ' '));
   EXPECT_EQ(h.disk.get("ERROR.LOG"), kErrorBlock53);
   EXPECT_FALSE(h.disk.exists("KELDOR.IN"));
+  EXPECT_EQ(h.disk.get("KELDOR.SAV"), "line\r\n");
   EXPECT_EQ(h.screen.cursor(), (Cursor{3, 4}));
   // The stop writes what the steps hold, which here is nothing yet.
   EXPECT_EQ(h.calls, std::vector<std::string>{"write_pending PARMS.BB"});
 }
 
-TEST(RunFrame, StopInTheLoopSkipsTheEndOfRun) {
-  Harness h(Program::kMirtas);
-  h.disk.put("PARMS.BB", "BB_SIGN=n0sys\r\nMSG_FILE=m\r\n");
-  h.disk.put("MIRTAS.TMP", "copy");
-  h.fail_in_loop = 61;
-  h.run("M");
-  // The stop writes what the steps hold, and the rest of the run is skipped.
-  EXPECT_EQ(h.calls.back(), "write_pending MIRTAS.OUT");
-  EXPECT_EQ(h.calls[h.calls.size() - 2], "main_loop MIRTAS.OUT");
-  EXPECT_EQ(h.disk.get("ERROR.LOG"),
-            "*** Mirtas *** Execution error # 61\r\n\r\n\r\nLast file opened MIRTAS.OUT\r\n" +
-                std::string(66, '-') + "\r\n");
-  EXPECT_TRUE(h.disk.exists("MIRTAS.TMP"));
+TEST(RunFrame, AStopLogsThenWritesWhatWasStoredAndQueuesIt) {
+  struct Case {
+    const char* tail;
+    int fail_in_write_pending;
+    std::vector<std::string> calls_after_the_loop;
+  } cases[] = {
+      {"M", 0, {"write_pending MIRTAS.OUT", "flush_queue"}},
+      {"", 0, {"write_pending MIRTAS.OUT"}},
+      // What the buckets did not take is not queued.
+      {"M", 61, {"write_pending MIRTAS.OUT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tail) + " " + std::to_string(c.fail_in_write_pending));
+    Harness h(Program::kMirtas);
+    h.disk.put("PARMS.BB", "BB_SIGN=n0sys\r\nMSG_FILE=m\r\n");
+    h.disk.put("MIRTAS.TMP", "copy");
+    h.fail_in_loop = 57;
+    bool logged_before_writing = false;
+    h.watch = [&](wp::Run& run) {
+      if (!h.calls.back().starts_with("write_pending")) return;
+      logged_before_writing = run.disk.exists("ERROR.LOG");
+      if (c.fail_in_write_pending) throw RunError(c.fail_in_write_pending);
+    };
+    h.run(c.tail);
+    // The rest of the end of run is skipped.
+    const auto loop = std::find(h.calls.begin(), h.calls.end(), "main_loop MIRTAS.OUT");
+    ASSERT_NE(loop, h.calls.end());
+    EXPECT_EQ(std::vector<std::string>(loop + 1, h.calls.end()), c.calls_after_the_loop);
+    EXPECT_TRUE(logged_before_writing);
+    EXPECT_EQ(h.disk.get("ERROR.LOG"),
+              "*** Mirtas *** Execution error # 57\r\n\r\n\r\nLast file opened MIRTAS.OUT\r\n" +
+                  std::string(66, '-') + "\r\n");
+    EXPECT_TRUE(h.disk.exists("MIRTAS.TMP"));
+    EXPECT_FALSE(h.disk.exists("KELDOR.SAV"));
+  }
+}
+
+TEST(RunFrame, AStopKeepsKeldorsInputUnlessItCannot) {
+  const std::string input = "SP WP @ WW\r\nOn 930601 N0CALL @ N0BBS\nlast line without end\x1a";
+  const std::string read_of_input = input.substr(0, input.size() - 1);  // up to the end mark
+  struct Case {
+    const char* what;
+    long fail_at;  // the operation that fails, counted as the clean run lists them; 0: none
+    bool input_kept;
+    std::string saved;
+  } cases[] = {
+      {"the bytes go to the end of what is kept", 0, false, "earlier\r\n" + read_of_input},
+      {"the log fails", 2, false, "earlier\r\n" + read_of_input},
+      {"KELDOR.IN cannot be read", 6, true, "earlier\r\n"},
+      {"the end of KELDOR.SAV cannot be read", 10, true, "earlier\r\n"},
+      {"KELDOR.SAV cannot be opened", 11, true, "earlier\r\n"},
+      {"KELDOR.SAV cannot be written", 12, true, "earlier\r\n"},
+      {"KELDOR.SAV cannot be closed", 13, true, "earlier\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryDisk memory;
+    memory.put("KELDOR.IN", input);
+    memory.put("KELDOR.SAV", "earlier\r\n");
+    FaultyDisk disk(memory);
+    disk.fail_at(c.fail_at, err::kDiskFull);
+    std::vector<std::string> operations;
+    disk.observe([&](std::string_view kind, std::string_view file) {
+      operations.push_back(std::string(kind) + " " + std::string(file));
+    });
+    MemoryScreen screen({5, 5});
+    run_keldor_on(disk, screen);
+    if (c.fail_at == 0) {
+      EXPECT_EQ(operations, (std::vector<std::string>{"open_read PARMS.BB", "open_write ERROR.LOG", "write ERROR.LOG",
+                                                      "close ERROR.LOG", "open_read KELDOR.IN", "size KELDOR.IN",
+                                                      "read KELDOR.IN", "open_read KELDOR.SAV", "size KELDOR.SAV",
+                                                      "read KELDOR.SAV", "open_write KELDOR.SAV",
+                                                      "write KELDOR.SAV", "close KELDOR.SAV", "remove KELDOR.IN"}));
+    }
+    EXPECT_EQ(memory.exists("KELDOR.IN"), c.input_kept);
+    if (c.input_kept) {
+      EXPECT_EQ(memory.get("KELDOR.IN"), input);
+    }
+    EXPECT_EQ(memory.get("KELDOR.SAV").substr(0, c.saved.size()), c.saved);
+    EXPECT_EQ(screen.cursor(), (Cursor{5, 5}));
+  }
 }
 
 TEST(RunFrame, AFailingErrorLogStillEndsTheRun) {

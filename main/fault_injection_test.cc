@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@
 #include "testsupport/memory_disk.h"
 #include "testsupport/memory_screen.h"
 #include "testsupport/message_records.h"
+#include "wpdb/update_queue.h"
 
 namespace wp {
 namespace {
@@ -127,11 +129,23 @@ std::string error_block(Program program, int number, const std::string& last_fil
          "\r\n\r\n\r\nLast file opened " + last_file + "\r\n" + std::string(66, '-') + "\r\n";
 }
 
-// The input a stopped run consumed, put back for the second run.
+// The input a stopped run consumed, put back for the second run as README
+// says: cat KELDOR.SAV >> KELDOR.IN, then KELDOR.SAV removed.
 Files with_input_restored(const Scenario& scenario, Files files) {
-  if (scenario.program == Program::kKeldor) files["KELDOR.IN"] = scenario.files.at("KELDOR.IN");
+  if (scenario.program == Program::kKeldor) {
+    files["KELDOR.IN"] += files["KELDOR.SAV"];
+    files.erase("KELDOR.SAV");
+  }
   files.erase("ERROR.LOG");
   return files;
+}
+
+// The record lines of a queue file.
+std::vector<std::string> queued_records(const std::string& queue_file) {
+  std::vector<std::string> records;
+  for (const std::string& line : testing::record_lines(queue_file))
+    if (line.starts_with("C~")) records.push_back(line);
+  return records;
 }
 
 void check_every_failure(const Scenario& scenario) {
@@ -203,16 +217,46 @@ void check_every_failure(const Scenario& scenario) {
           EXPECT_TRUE(keys.count(key)) << key << " lost from " << name;
         }
       }
+      // A stopped keldor kept its input in KELDOR.SAV, or where it was when
+      // the disk was full.
+      const bool disk_stays_full = failure.fault == Fault::kFillsDisk;
       if (scenario.program == Program::kKeldor) {
-        EXPECT_EQ(files.count("KELDOR.IN"), 0u);
+        const std::string& input = scenario.files.at("KELDOR.IN");
+        const bool stopped = !ignored;
+        EXPECT_EQ(files.count("KELDOR.IN") ? files.at("KELDOR.IN") : "", disk_stays_full ? input : "");
+        EXPECT_EQ(files.count("KELDOR.SAV") ? files.at("KELDOR.SAV") : "", stopped && !disk_stays_full ? input : "");
       }
-      // The queue file holds what it held or that and the whole new messages.
+      // The queue file holds whole messages of record lines that the clean
+      // run queued too: every one it held, no call twice, and every change
+      // that reached a bucket, also when the run stopped, unless writing the
+      // queue was what failed or the disk stayed full.
       ASSERT_EQ(files.count("SOLVEN.OUT"), 1u);
       const std::string& queue_file = files.at("SOLVEN.OUT");
-      EXPECT_TRUE(queue_file == scenario.files.at("SOLVEN.OUT") || queue_file == clean.files.at("SOLVEN.OUT"))
-          << queue_file;
+      EXPECT_TRUE(queue_file.ends_with("/EX\r\n")) << queue_file;
+      const std::vector<std::string> clean_queued = queued_records(clean.files.at("SOLVEN.OUT"));
+      std::set<std::string> queued;
+      for (const std::string& line : queued_records(queue_file)) {
+        EXPECT_NE(std::find(clean_queued.begin(), clean_queued.end(), line), clean_queued.end())
+            << line << " queued by no clean run";
+        EXPECT_TRUE(queued.insert(testing::key_of_line(line)).second) << line << " queued twice";
+        queued.insert(line);
+      }
+      for (const std::string& line : queued_records(scenario.files.at("SOLVEN.OUT")))
+        EXPECT_TRUE(queued.count(line)) << line << " lost from the queue";
+      if (op.file != kQueueFile && op.file != kQueueWorkFile && !disk_stays_full) {
+        for (const auto& [name, content] : files) {
+          if (!is_bucket(name)) continue;
+          const std::vector<std::string> old_lines =
+              scenario.files.count(name) ? testing::record_lines(scenario.files.at(name)) : std::vector<std::string>{};
+          for (const std::string& line : testing::record_lines(content))
+            if (std::find(old_lines.begin(), old_lines.end(), line) == old_lines.end()) {
+              EXPECT_TRUE(queued.count(line)) << line << " stored but not queued";
+            }
+        }
+      }
       // The files the run appends to end with a whole line.
-      for (const std::string& name : {std::string(traits_of(scenario.program).report_file), std::string("ERROR.LOG")}) {
+      for (const std::string& name : {std::string(traits_of(scenario.program).report_file), std::string("ERROR.LOG"),
+                                      std::string("KELDOR.SAV")}) {
         if (!files.count(name)) continue;
         const std::string& content = files.at(name);
         EXPECT_TRUE(content.empty() || content.ends_with("\r\n")) << name << " ends in part of a line:\n" << content;

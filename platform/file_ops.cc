@@ -73,22 +73,14 @@ void removing_on_failure(Disk& disk, std::string_view temporary, Step step) {
 
 }  // namespace
 
-void write_temporary(Disk& disk, std::string_view temporary, const std::function<void(WriteFile&)>& fill) {
+void write_replacing(Disk& disk, std::string_view target, std::string_view temporary,
+                     const std::function<void(WriteFile&)>& fill) {
   removing_on_failure(disk, temporary, [&] {
     auto out = disk.open_write(temporary, WriteMode::kCreate);
     fill(*out);
     out->close();
+    disk.rename(temporary, target);
   });
-}
-
-void rename_temporary(Disk& disk, std::string_view temporary, std::string_view target) {
-  removing_on_failure(disk, temporary, [&] { disk.rename(temporary, target); });
-}
-
-void write_replacing(Disk& disk, std::string_view target, std::string_view temporary,
-                     const std::function<void(WriteFile&)>& fill) {
-  write_temporary(disk, temporary, fill);
-  rename_temporary(disk, temporary, target);
 }
 
 void replace_file(Disk& disk, std::string_view name, std::string_view content) {
@@ -107,6 +99,12 @@ void copy_file(Disk& disk, std::string_view from, std::string_view to) {
       offset += got;
     }
   });
+}
+
+void append_text(Disk& disk, std::string_view name, std::string_view text) {
+  auto out = disk.open_write(name, WriteMode::kAppend);
+  out->write(text);
+  out->close();
 }
 
 void remove_if_exists(Disk& disk, std::string_view name) {

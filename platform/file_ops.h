@@ -47,17 +47,13 @@ void replace_file(Disk& disk, std::string_view name, std::string_view content);
 void write_replacing(Disk& disk, std::string_view target, std::string_view temporary,
                      const std::function<void(WriteFile&)>& fill);
 
-/// The two halves of write_replacing, for a caller that replaces many files
-/// and renames them all after writing them all, which costs the file system
-/// less than taking turns. Each removes the temporary file on failure and
-/// rethrows; `target` is never touched before the rename.
-void write_temporary(Disk& disk, std::string_view temporary, const std::function<void(WriteFile&)>& fill);
-void rename_temporary(Disk& disk, std::string_view temporary, std::string_view target);
-
 /// Copies `from` to `to` byte for byte through a temporary file beside `to`
 /// and a rename, so that `to` is either its old self or a whole copy. Throws
 /// on failure, leaving `to` as it was.
 void copy_file(Disk& disk, std::string_view from, std::string_view to);
+
+/// Appends `text` to the file `name`, creating it when missing.
+void append_text(Disk& disk, std::string_view name, std::string_view text);
 
 /// Removes `name` when it exists; a missing file is no failure.
 void remove_if_exists(Disk& disk, std::string_view name);

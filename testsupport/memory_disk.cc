@@ -131,4 +131,10 @@ std::map<std::string, std::string> MemoryDisk::files() const {
   return out;
 }
 
+uint64_t MemoryDisk::bytes_held() const {
+  uint64_t held = 0;
+  for (const auto& [key, entry] : entries_) held += entry.content.size();
+  return held;
+}
+
 }  // namespace wp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,6 +33,8 @@ class MemoryDisk : public Disk {
   std::string get(std::string_view name) const;
   /// Every file, by the name it was created with.
   std::map<std::string, std::string> files() const;
+  /// The bytes that all the files hold together.
+  uint64_t bytes_held() const;
 
  private:
   struct Entry {
