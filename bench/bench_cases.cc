@@ -12,10 +12,19 @@
 namespace wp::bench {
 namespace {
 
+// The value below which the share `share` of the sorted `values` lies,
+// between neighbours where it falls between two.
+double quantile(const std::vector<double>& sorted, double share) {
+  if (sorted.empty()) return 0;
+  const double at = share * static_cast<double>(sorted.size() - 1);
+  const size_t below = static_cast<size_t>(at);
+  if (below + 1 >= sorted.size()) return sorted.back();
+  return sorted[below] + (at - static_cast<double>(below)) * (sorted[below + 1] - sorted[below]);
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  return quantile(values, 0.5);
 }
 
 // Writes the files of `directory`'s file system out to the disk, so that a
@@ -94,11 +103,12 @@ Figures figures_of(const CaseResult& result) {
   return figures;
 }
 
-double paired_ratio(const CaseResult& a, const CaseResult& b) {
+Ratio paired_ratio(const CaseResult& a, const CaseResult& b) {
   std::vector<double> ratios;
   for (size_t run = 0; run < std::min(a.runs.size(), b.runs.size()); ++run)
     ratios.push_back(a.runs[run].wall_ms / b.runs[run].wall_ms);
-  return median(ratios);
+  std::sort(ratios.begin(), ratios.end());
+  return {quantile(ratios, 0.5), quantile(ratios, 0.25), quantile(ratios, 0.75)};
 }
 
 }  // namespace wp::bench

@@ -59,7 +59,14 @@ struct Figures {
 };
 Figures figures_of(const CaseResult& result);
 
-/// The median of the ratios of the wall times of `a` and `b`, round by round.
-double paired_ratio(const CaseResult& a, const CaseResult& b);
+/// The ratios of the wall times of `a` and `b`, round by round: their
+/// median, and their lower and upper quartiles, between which the middle
+/// half of them lies.
+struct Ratio {
+  double median = 0;
+  double lower_quartile = 0;
+  double upper_quartile = 0;
+};
+Ratio paired_ratio(const CaseResult& a, const CaseResult& b);
 
 }  // namespace wp::bench

@@ -195,7 +195,9 @@ Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
     std::ofstream{path};
   };
   const std::vector<std::string> keldor_inputs = {"PARMS.BB", "KELDOR.IN", kLookupFile};
-  const std::vector<std::string> mirtas_inputs = {"PARMS.BB", kMessageFile};
+  // A first run reads every record of the message file; LAST.WPH, where
+  // there is one, is read before it.
+  const std::vector<std::string> mirtas_inputs = {"PARMS.BB", std::string(kWpDir) + "/LAST.WPH", kMessageFile};
   auto queued = [](const std::string& copy) { write_queue_file(copy + "/SOLVEN.OUT", "N0SYS", 64 << 20); };
   const uint64_t limit = static_cast<uint64_t>(full.size_limit);
   const std::string lines = thousands(many_lines.update_lines);
@@ -249,12 +251,16 @@ FiguresByLabel report_state(HostState state, const Suite& suite, const std::vect
     result_of[suite.cases()[i].label] = &results[i];
   }
   auto ratio = [&](const std::string& a, const std::string& b) { return paired_ratio(*result_of[a], *result_of[b]); };
+  auto ratio_target = [&](const std::string& description, const std::string& a, const std::string& b, double limit) {
+    const Ratio measured = ratio(a, b);
+    targets.push_back({description, measured.median, limit, "x", measured});
+  };
   std::vector<Row> rows;
   for (size_t i = 0; i < results.size(); ++i) {
     const std::string& label = suite.cases()[i].label;
     Row row{label, figures[label], true, std::nullopt, std::nullopt, results[i].failed};
     if (suite.to_copy_floor(i)) row.copy_floor_ms = figures[kCopyFloor].wall_ms;
-    if (const auto& floor = suite.true_floor_of(i)) row.true_floor_ratio = ratio(label, *floor);
+    if (const auto& floor = suite.true_floor_of(i)) row.true_floor_ratio = ratio(label, *floor).median;
     rows.push_back(row);
     failed = failed || results[i].failed;
   }
@@ -274,15 +280,15 @@ FiguresByLabel report_state(HostState state, const Suite& suite, const std::vect
   print_table("case (medians, " + state_name(state) + ")", rows);
 
   const std::string when = ", " + state_name(state);
-  targets.push_back({"keldor M / its true floor" + when, ratio(kKeldor, labels.keldor_floor), 1.3, "x"});
-  targets.push_back({"mirtas M first run / its true floor" + when, ratio(kMirtasFirst, labels.mirtas_floor), 1.3, "x"});
-  targets.push_back({"keldor M, file type S / its true floor" + when, ratio(kKeldorTypeS, labels.type_s_floor), 2.0, "x"});
-  targets.push_back({"keldor M, many lines: large / 2 MB lookup file" + when,
-                     ratio(labels.many_lines_big_lookup, labels.many_lines), 1.5, "x"});
-  targets.push_back({"keldor M: 64 MB queued / none queued" + when, ratio(kKeldorQueued, kKeldor), 2.0, "x"});
-  targets.push_back({"mirtas M no new messages: 65,535 / 100 records" + when, ratio(kMirtasFull, kMirtasFew), 1.2, "x"});
+  ratio_target("keldor M / its true floor" + when, kKeldor, labels.keldor_floor, 1.3);
+  ratio_target("mirtas M first run / its true floor" + when, kMirtasFirst, labels.mirtas_floor, 1.3);
+  ratio_target("keldor M, file type S / its true floor" + when, kKeldorTypeS, labels.type_s_floor, 2.0);
+  ratio_target("keldor M, many lines: large / 2 MB lookup file" + when, labels.many_lines_big_lookup,
+               labels.many_lines, 1.5);
+  ratio_target("keldor M: 64 MB queued / none queued" + when, kKeldorQueued, kKeldor, 2.0);
+  ratio_target("mirtas M no new messages: 65,535 / 100 records" + when, kMirtasFull, kMirtasFew, 1.2);
   targets.push_back({"route lookup alone: 8 MB / 2 MB (medians less empty file)" + when,
-                     lookup_large.wall_ms / lookup_mid.wall_ms, 4.5, "x"});
+                     lookup_large.wall_ms / lookup_mid.wall_ms, 4.5, "x", std::nullopt});
   return figures;
 }
 
@@ -308,10 +314,10 @@ int benchmark(const Settings& settings) {
   }
   if (settings.guard_factor > 0)
     for (Target& target : targets) target.limit *= settings.guard_factor;
-  targets.push_back({"peak memory, keldor and mirtas on the full-size host", full_host_peak, 24, "MB"});
+  targets.push_back({"peak memory, keldor and mirtas on the full-size host", full_host_peak, 24, "MB", std::nullopt});
   // The lookup file's index grows with the file: the larger one is shown,
   // not held to this.
-  targets.push_back({"peak memory, keldor with many lines, lookup file 2 MB", many_lines_peak, 32, "MB"});
+  targets.push_back({"peak memory, keldor with many lines, lookup file 2 MB", many_lines_peak, 32, "MB", std::nullopt});
   print_targets(targets);
   bool missed = std::any_of(targets.begin(), targets.end(),
                             [](const Target& target) { return target.measured > target.limit; });

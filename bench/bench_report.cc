@@ -32,11 +32,15 @@ void print_table(const std::string& title, const std::vector<Row>& rows) {
 }
 
 void print_targets(const std::vector<Target>& targets) {
-  std::printf("%-66s %11s %11s  %s\n", "target (wall time, median of the ratios of runs side by side)", "measured", "limit", "result");
+  std::printf("%-66s %11s %11s  %-6s  %s\n", "target (wall time, median of the ratios of runs side by side)", "measured",
+              "limit", "result", "middle half of the rounds");
   for (const Target& target : targets) {
     bool met = target.measured <= target.limit;
-    std::printf("%-66s %9.2f%-2s %9.2f%-2s  %s\n", target.description.c_str(), target.measured, target.unit.c_str(),
+    std::printf("%-66s %9.2f%-2s %9.2f%-2s  %-6s", target.description.c_str(), target.measured, target.unit.c_str(),
                 target.limit, target.unit.c_str(), met ? "met" : "MISSED");
+    if (target.spread)
+      std::printf("  %.2f-%.2f%s", target.spread->lower_quartile, target.spread->upper_quartile, target.unit.c_str());
+    std::printf("\n");
   }
 }
 

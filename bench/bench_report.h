@@ -28,6 +28,9 @@ struct Target {
   double measured = 0;
   double limit = 0;
   std::string unit;  // "x" for ratios, "MB" for memory
+  /// For a ratio of runs side by side: the quartiles of the ratios round by
+  /// round, which show how far one round strays from the next.
+  std::optional<Ratio> spread;
 };
 
 /// Prints the table of medians titled `title`, with the ratios where a row

@@ -62,7 +62,9 @@ void write_file_of(const std::string& path, uint64_t bytes) {
 
 std::vector<std::string> run_inputs(const std::string& host, const std::vector<std::string>& named,
                                     uint64_t size_limit) {
-  std::vector<std::string> inputs = named;
+  std::vector<std::string> inputs;
+  for (const std::string& path : named)
+    if (fs::exists(host + "/" + path)) inputs.push_back(path);
   const std::string wp = std::string(kWpDir) + "/";
   inputs.push_back(wp + "UPDATE.NOT");
   for (const auto& [path, bytes] : files_under(host + "/" + kWpDir))
@@ -125,11 +127,16 @@ FloorPlan load_plan(const std::string& path) {
 
 int replay_floor(const FloorPlan& plan) {
   for (const std::string& input : plan.reads) read_through(input);
-  for (const FloorPlan::Output& output : plan.writes)
-    write_file_of(output.replaces ? output.path + kTemporarySuffix : output.path, output.bytes);
+  // One file at a time, as the programs write their buckets: a run needs
+  // room for one temporary file only, which costs the file system more than
+  // renaming them all after the last is written.
   for (const FloorPlan::Output& output : plan.writes) {
-    if (!output.replaces) continue;
+    if (!output.replaces) {
+      write_file_of(output.path, output.bytes);
+      continue;
+    }
     const std::string temporary = output.path + kTemporarySuffix;
+    write_file_of(temporary, output.bytes);
     if (std::rename(temporary.c_str(), output.path.c_str()) != 0) fail("cannot rename", temporary);
   }
   for (const std::string& removal : plan.removals)

@@ -21,8 +21,8 @@ struct FloorPlan {
   std::vector<std::string> removals;
 };
 
-/// The files a run reads on a generated host `host`: `named` (paths
-/// relative to the host), the WP directory's UPDATE.NOT and every bucket
+/// The files a run reads on a generated host `host`: those of `named` (paths
+/// relative to the host) that it holds, the WP directory's UPDATE.NOT and every bucket
 /// file of at most `size_limit` bytes (a longer one is never read). On the
 /// benchmark's hosts every run asks for every bucket.
 std::vector<std::string> run_inputs(const std::string& host, const std::vector<std::string>& named,
@@ -41,9 +41,9 @@ void save_plan(const FloorPlan& plan, const std::string& path);
 FloorPlan load_plan(const std::string& path);
 
 /// Performs `plan` in the current directory, a fresh copy of the host, as a
-/// run would: reads every input through a buffer, writes every changed file
-/// under its name with ".new" added and then renames them all into place,
-/// writes the new files and removes the removed ones. The bytes written are
+/// run would: reads every input through a buffer, writes each changed file
+/// under its name with ".new" added and renames it into place before the
+/// next, writes the new files and removes the removed ones. The bytes written are
 /// of the right count only. Returns 0; throws std::runtime_error on failure.
 int replay_floor(const FloorPlan& plan);
 
