@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "frame/block_text.h"
 #include "frame/config.h"
 #include "frame/exclusion.h"
 #include "frame/number.h"
@@ -26,7 +27,7 @@ struct Switches {
 /// The changes waiting for the distribution server, flushed to SOLVEN.OUT at
 /// the end of the run.
 struct QueueState {
-  std::string text;
+  BlockText text;
   HostNumber length = 0;  // carried from run to run by mirtas in LAST.WPH
   /// The keys of the records in `text`, so that a key is queued only once.
   std::unordered_set<std::string> keys;

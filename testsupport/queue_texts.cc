@@ -8,6 +8,12 @@
 
 namespace wp::testing {
 
+std::string joined(const BlockText& text) {
+  std::string whole;
+  for (const std::string& block : text.blocks()) whole += block;
+  return whole;
+}
+
 std::string consolidated_by_line_reader(const std::string& text, const std::string& header) {
   MemoryDisk disk;
   disk.put("SOLVEN.OUT", text);

@@ -3,7 +3,12 @@
 #include <random>
 #include <string>
 
+#include "frame/block_text.h"
+
 namespace wp::testing {
+
+/// The whole of `text` in one string.
+std::string joined(const BlockText& text);
 
 /// The consolidation of `text` as the flush made it before it was done in
 /// one pass: every line read with the line reader, its record lines packed

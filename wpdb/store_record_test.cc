@@ -15,11 +15,13 @@
 #include "platform/run_error.h"
 #include "testsupport/forwarding_disk.h"
 #include "testsupport/host_dir.h"
+#include "testsupport/queue_texts.h"
 
 namespace wp {
 namespace {
 
 using testing::HostDir;
+using testing::joined;
 
 // The field texts of a record text written out, "C~N0CALL Q~N0BBS O~930601":
 // each tag found after the one before; the location takes the rest.
@@ -125,7 +127,7 @@ TEST(StoreRecord, FirstRecordCreatesTheBucket) {
   EXPECT_EQ(s.run.results.added, 1);
   EXPECT_EQ(s.run.results.updated, 0);
   EXPECT_EQ(s.run.results.added_calls.text, " :N0CALL");
-  EXPECT_EQ(s.run.queue.text, crlf(rec));
+  EXPECT_EQ(joined(s.run.queue.text), crlf(rec));
   EXPECT_EQ(s.run.last_file_name, s.path("0L.WP"));
   EXPECT_EQ(s.run.status_text, "N0CALL" + std::string(10, ' '));
   EXPECT_EQ(s.progress(), " S N0CALL  ");
@@ -148,7 +150,7 @@ TEST(StoreRecord, AppendsANewKey) {
   EXPECT_EQ(s.bucket("0L.WP"), old + crlf("C~N0CALL Q~N0BBS O~930601"));
   EXPECT_EQ(s.run.results.added, 1);
   EXPECT_EQ(s.run.results.added_calls.text, " :N0CALL");
-  EXPECT_EQ(s.run.queue.text, crlf("C~N0CALL Q~N0BBS O~930601"));
+  EXPECT_EQ(joined(s.run.queue.text), crlf("C~N0CALL Q~N0BBS O~930601"));
 }
 
 TEST(StoreRecord, KeySearchIncludesTheSpace) {
@@ -196,7 +198,7 @@ TEST(StoreRecord, NewerDateReplacesInPlace) {
   EXPECT_EQ(s.run.results.added, 0);
   EXPECT_EQ(s.run.results.updated_calls.text, " :N0CALL");
   EXPECT_EQ(s.run.results.added_calls.text, "");
-  EXPECT_EQ(s.run.queue.text, crlf("C~N0CALL Q~N0XBBS O~930602 N~Joan"));
+  EXPECT_EQ(joined(s.run.queue.text), crlf("C~N0CALL Q~N0XBBS O~930602 N~Joan"));
   EXPECT_EQ(s.progress(), " S N0CALL  ");
   // No work file is left beside the bucket.
   EXPECT_EQ(s.dir.files(), std::vector<std::string>{"0L.WP"});
@@ -207,7 +209,7 @@ TEST(StoreRecord, KeepsNameZipAndLocationButNotTheExpiry) {
   s.put("0L.WP", crlf("C~N0CALL Q~N0BBS O~930601 E~931231 N~Jane Z~94000 L~Anytown CA"));
   s.store("C~N0CALL Q~N0XBBS O~930615");
   EXPECT_EQ(s.bucket("0L.WP"), crlf("C~N0CALL Q~N0XBBS O~930615 N~Jane Z~94000 L~Anytown CA"));
-  EXPECT_EQ(s.run.queue.text, crlf("C~N0CALL Q~N0XBBS O~930615 N~Jane Z~94000 L~Anytown CA"));
+  EXPECT_EQ(joined(s.run.queue.text), crlf("C~N0CALL Q~N0XBBS O~930615 N~Jane Z~94000 L~Anytown CA"));
 }
 
 TEST(StoreRecord, OwnFieldsWinOverKeptOnes) {
@@ -243,7 +245,7 @@ TEST(StoreRecord, EqualOrOlderDateOrNoDateChangesNothing) {
     EXPECT_EQ(s.bucket("0L.WP"), old) << record;
     EXPECT_EQ(s.run.results.updated, 0);
     EXPECT_EQ(s.run.results.added, 0);
-    EXPECT_EQ(s.run.queue.text, "");
+    EXPECT_EQ(joined(s.run.queue.text), "");
     // The progress field still shows the call.
     EXPECT_EQ(s.progress(), " S N0CALL  ");
   }
@@ -369,7 +371,7 @@ TEST(StoreRecord, ARecordLongerThan255BytesIsNoRecord) {
     EXPECT_EQ(s.bucket("0L.WP"), changed ? c.result : c.stored);
     EXPECT_EQ(s.run.results.added + s.run.results.updated, changed ? 1 : 0);
     EXPECT_EQ(s.run.results.added_calls.text + s.run.results.updated_calls.text, changed ? " :N0CALL" : "");
-    EXPECT_EQ(s.run.queue.text, c.result);
+    EXPECT_EQ(joined(s.run.queue.text), c.result);
     EXPECT_FALSE(s.dir.exists("KELDOR.OUT"));
     // The run goes on.
     s.store("C~K0ABL Q~K0BBS O~930601");
@@ -407,7 +409,7 @@ TEST(StoreRecord, PartialRecordNeverReplacesButIsAdded) {
   EXPECT_EQ(s.run.results.partial, 0);
   EXPECT_EQ(s.run.results.added_calls.text, " :K0ABL");
   // Nothing is queued without the queue switch; mirtas prints no progress field.
-  EXPECT_EQ(s.run.queue.text, "");
+  EXPECT_EQ(joined(s.run.queue.text), "");
   EXPECT_EQ(s.progress(), std::string(11, ' '));
 }
 
@@ -427,7 +429,7 @@ TEST(StoreRecord, AddOnlyAddsWithAStarAndNeverReplaces) {
   EXPECT_EQ(s.run.results.partial, 2);
   EXPECT_EQ(s.run.results.updated, 0);
   EXPECT_EQ(s.run.results.added_calls.text, " *K0ABL *K0ABC");
-  EXPECT_EQ(s.run.queue.text, crlf("C~K0ABL Q~K0BBS O~990601") + crlf("C~K0ABC Q~K0BBS O~990601"));
+  EXPECT_EQ(joined(s.run.queue.text), crlf("C~K0ABL Q~K0BBS O~990601") + crlf("C~K0ABC Q~K0BBS O~990601"));
 }
 
 TEST(StoreRecord, SizeLimitExactlyReachedIsStillChanged) {
@@ -461,7 +463,7 @@ TEST(StoreRecord, OneByteOverTheLimitWritesTheNotice) {
     EXPECT_EQ(s.run.results.added, 0);
     EXPECT_EQ(s.run.results.updated, 0);
     EXPECT_EQ(s.run.results.added_calls.text, "");
-    EXPECT_EQ(s.run.queue.text, "");
+    EXPECT_EQ(joined(s.run.queue.text), "");
     EXPECT_EQ(s.run.last_file_name, s.path("5L.WP"));
     // Keldor's progress field is not written, and the status text stays.
     EXPECT_EQ(s.progress(), std::string(11, ' '));
@@ -548,7 +550,7 @@ TEST(StoreRecord, RefusedBucketNamesLeaveNoTrace) {
     EXPECT_EQ(s.dir.files(), std::vector<std::string>{}) << c.call;
     EXPECT_EQ(s.run.results.added, 0);
     EXPECT_EQ(s.run.results.added_calls.text, "");
-    EXPECT_EQ(s.run.queue.text, "");
+    EXPECT_EQ(joined(s.run.queue.text), "");
     EXPECT_EQ(s.run.last_file_name, "before");
     EXPECT_EQ(s.run.status_text, "Get cfg." + std::string(10, ' '));
     // The run goes on: the next record is stored.
@@ -679,7 +681,7 @@ TEST(StoreRecord, InjectedFailureLeavesTheOldBucketWhole) {
       EXPECT_EQ(dir.files(), files_before) << "failure at operation " << fail;
       if (!stored) {  // the bucket could not be read: nothing is counted or queued
         EXPECT_EQ(run.results.updated + run.results.added, 0);
-        EXPECT_EQ(run.queue.text, "");
+        EXPECT_EQ(joined(run.queue.text), "");
       }
     }
   }

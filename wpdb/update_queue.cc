@@ -31,11 +31,11 @@ void offer_to_queue(Run& run, std::string_view record_text, std::string_view key
   if (!run.switches.queue) return;
   QueueState& queue = run.queue;
   if (!queue.keys.emplace(key).second) return;
-  queue.text += record_text;
+  queue.text.append(record_text);
   queue.length += static_cast<HostNumber>(record_text.size());
   if (queue.length > break_threshold) {
     queue.length = 0;
-    queue.text += message_break(run);
+    queue.text.append(message_break(run));
   }
 }
 
@@ -50,7 +50,7 @@ void flush_update_queue(Run& run) {
     if (run.disk.exists(kQueueFile)) consolidation.take_file(*run.disk.open_read(kQueueFile));
     // This run's messages, as one message of the form the file holds.
     consolidation.take(header);
-    consolidation.take(run.queue.text);
+    for (const std::string& block : run.queue.text.blocks()) consolidation.take(block);
     consolidation.take(line("") + line("/EX"));
     consolidation.end_text();
     consolidation.finish();

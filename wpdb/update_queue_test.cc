@@ -21,6 +21,7 @@ namespace wp {
 namespace {
 
 using testing::as_read;
+using testing::joined;
 
 std::string crlf(const std::string& line) { return line + "\r\n"; }
 
@@ -73,10 +74,10 @@ TEST(UpdateQueue, MessageBreakAboveTheThreshold) {
   EXPECT_EQ(q.run.queue.length, 2000);
   q.offer(c);  // 2010: above
   const std::string brk = crlf("") + crlf("/EX") + crlf("SP SOLVEN < N0SYSOP") + crlf("Wpage update");
-  EXPECT_EQ(q.run.queue.text, crlf(a) + crlf(b) + crlf(c) + brk);
+  EXPECT_EQ(joined(q.run.queue.text), crlf(a) + crlf(b) + crlf(c) + brk);
   EXPECT_EQ(q.run.queue.length, 0);
   q.offer(line_of(4, 20));
-  EXPECT_EQ(q.run.queue.text, crlf(a) + crlf(b) + crlf(c) + brk + crlf(line_of(4, 20)));
+  EXPECT_EQ(joined(q.run.queue.text), crlf(a) + crlf(b) + crlf(c) + brk + crlf(line_of(4, 20)));
   EXPECT_EQ(q.run.queue.length, 22);
 }
 
@@ -86,7 +87,7 @@ TEST(UpdateQueue, ThresholdOf1500) {
   EXPECT_EQ(q.run.queue.length, 1500);
   q.offer(line_of(2, 10), 1500);
   EXPECT_EQ(q.run.queue.length, 0);
-  EXPECT_NE(q.run.queue.text.find("/EX"), std::string::npos);
+  EXPECT_NE(joined(q.run.queue.text).find("/EX"), std::string::npos);
 }
 
 TEST(UpdateQueue, LengthCounterCarriedFromAnEarlierRun) {
@@ -94,7 +95,7 @@ TEST(UpdateQueue, LengthCounterCarriedFromAnEarlierRun) {
   q.run.queue.length = 1990;  // as LAST.WPH left it
   q.offer(line_of(1, 20));
   EXPECT_EQ(q.run.queue.length, 0);
-  EXPECT_NE(q.run.queue.text.find("/EX"), std::string::npos);
+  EXPECT_NE(joined(q.run.queue.text).find("/EX"), std::string::npos);
 }
 
 TEST(UpdateQueue, KeyQueuedOnceAndOnlyTheSameKeyCounts) {
@@ -105,7 +106,7 @@ TEST(UpdateQueue, KeyQueuedOnceAndOnlyTheSameKeyCounts) {
   q.offer("C~N0CALLS Q~N0BBS O~930601");
   q.offer("C~n0call Q~N0BBS O~930601");   // keys are exact
   q.offer("C~CALL Q~N0BBS O~930601");     // a key inside another one
-  EXPECT_EQ(q.run.queue.text, crlf("C~N0CALL Q~N0BBS O~930601") + crlf("C~N0CAL Q~N0BBS O~930601") +
+  EXPECT_EQ(joined(q.run.queue.text), crlf("C~N0CALL Q~N0BBS O~930601") + crlf("C~N0CAL Q~N0BBS O~930601") +
                                   crlf("C~N0CALLS Q~N0BBS O~930601") + crlf("C~n0call Q~N0BBS O~930601") +
                                   crlf("C~CALL Q~N0BBS O~930601"));
   EXPECT_EQ(q.run.queue.length, static_cast<HostNumber>(q.run.queue.text.size()));
@@ -117,7 +118,7 @@ TEST(UpdateQueue, QueuesOnlyUnderTheSwitch) {
     q.run.switches.queue = false;
     q.run.queue.length = 1990;  // mirtas: as LAST.WPH left it, and as it is to be written back
     q.offer(kRec1);
-    EXPECT_EQ(q.run.queue.text, "");
+    EXPECT_EQ(joined(q.run.queue.text), "");
     EXPECT_EQ(q.run.queue.length, 1990);
     flush_update_queue(q.run);
     EXPECT_FALSE(q.disk.exists("SOLVEN.OUT"));
@@ -155,7 +156,7 @@ TEST(UpdateQueue, QueueBreaksVanishInTheConsolidation) {
     expected += crlf(line_of(i, 600));
   }
   // 3000 characters of record lines: one break inside the queue text.
-  ASSERT_NE(q.run.queue.text.find("/EX"), std::string::npos);
+  ASSERT_NE(joined(q.run.queue.text).find("/EX"), std::string::npos);
   flush_update_queue(q.run);
   // The consolidation breaks after the line that reaches 2000 (the fourth: 2400).
   expected.clear();
@@ -286,11 +287,11 @@ TEST(UpdateQueue, OnePassWritesWhatAppendingThenConsolidatingWrote) {
     Queue q;
     for (const std::string& record : records) q.offer(record, 300);
     const std::string expected =
-        appended_then_consolidated(queue_file ? std::optional(as_read(*queue_file)) : std::nullopt, q.run.queue.text);
+        appended_then_consolidated(queue_file ? std::optional(as_read(*queue_file)) : std::nullopt, joined(q.run.queue.text));
     ASSERT_EQ(flushed(queue_file, records), expected) << "round " << round;
     if (!queue_file || as_read(*queue_file) == *queue_file) {
       ++identical_inputs;
-      EXPECT_EQ(expected, appended_then_consolidated(queue_file, q.run.queue.text));
+      EXPECT_EQ(expected, appended_then_consolidated(queue_file, joined(q.run.queue.text)));
     }
   }
   EXPECT_GT(identical_inputs, 300);
