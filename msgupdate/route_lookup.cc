@@ -45,6 +45,13 @@ uint64_t packed(std::string_view text) {
   return with_length(bytes, text.size());
 }
 
+// A place: the offset of its value in the file, and above it the value's hash.
+constexpr int kOffsetBits = 36;
+constexpr int kHashBits = 64 - kOffsetBits;
+constexpr uint64_t kOffsetMask = (uint64_t{1} << kOffsetBits) - 1;
+
+uint64_t hash_of(uint64_t value) { return (value * 0x9E3779B97F4A7C15u) >> kOffsetBits; }
+
 // Places per bucket on average, at most.
 constexpr size_t kPlacesPerBucket = 2;
 constexpr size_t kFewestBuckets = 1024;
@@ -77,7 +84,7 @@ RouteLookup::RouteLookup(Disk& disk, std::string_view path) {
     while (lead < bytes.size() && static_cast<unsigned char>(bytes[lead]) < 32) ++lead;
     if (last_line_feed != std::string::npos && lead < last_line_feed) {
       chunks_.push_back({start + lead, start + last_line_feed + 1});
-      note_places(std::string_view(bytes).substr(lead, last_line_feed + 1 - lead));
+      note_places(std::string_view(bytes).substr(lead, last_line_feed + 1 - lead), start + lead);
     }
     if (last) break;
     // The next chunk starts after that line feed; a stretch without one is
@@ -86,23 +93,24 @@ RouteLookup::RouteLookup(Disk& disk, std::string_view path) {
   }
 }
 
-void RouteLookup::note_places(std::string_view chunk) {
-  const auto chunk_index = static_cast<uint32_t>(chunks_.size() - 1);
+void RouteLookup::note_places(std::string_view chunk, uint64_t chunk_start) {
   LineEndWalk line_ends(chunk);
   size_t line = 0;
   while (line < chunk.size()) {
     size_t start = line;
     while (start < chunk.size() && chunk[start] == ' ') ++start;
     // At each line start, every short enough text that a value could be is
-    // a candidate; no value holds a space.
+    // a candidate. No value holds a space or a line end (a value asked for
+    // comes from a line of its own).
     uint64_t bytes = 0;
-    for (size_t length = 1; length <= kLongestShortValue && start + length <= chunk.size(); ++length) {
-      const char c = upper(chunk[start + length - 1]);
-      if (c == ' ') break;
-      bytes = bytes << 8 | static_cast<unsigned char>(c);
-      size_t after = start + length;
+    const size_t longest = std::min(kLongestShortValue, chunk.size() - start);
+    for (size_t length = 1; length <= longest; ++length) {
+      const char c = chunk[start + length - 1];
+      if (c == ' ' || c == '\r' || c == '\n') break;
+      bytes = bytes << 8 | static_cast<unsigned char>(upper(c));
+      const size_t after = start + length;
       if (after < chunk.size() && !ends_value(chunk[after])) continue;
-      add_place({with_length(bytes, length), chunk_index, static_cast<uint32_t>(start)});
+      add_place(with_length(bytes, length), chunk_start + start);
     }
     size_t line_end = line_ends.next(start);
     if (line_end == std::string_view::npos) break;
@@ -112,46 +120,51 @@ void RouteLookup::note_places(std::string_view chunk) {
   }
 }
 
-void RouteLookup::add_place(const Place& place) {
-  // The links are 32 bits; so many places would not fit in memory anyway.
-  if (places_.size() == kNoPlace) throw RunError(err::kOutOfMemory);
+void RouteLookup::add_place(uint64_t value, uint64_t offset) {
+  // The links are 32 bits and the offsets 36; so many places, or so long a
+  // file, would not fit in memory anyway.
+  if (places_.size() == kNoPlace || offset > kOffsetMask) throw RunError(err::kOutOfMemory);
   if (places_.size() >= last_.size() * kPlacesPerBucket) link_places(std::max(kFewestBuckets, last_.size() * 2));
-  uint32_t& last = last_[bucket_of(place.value)];
+  const uint64_t hash = hash_of(value);
+  uint32_t& last = last_[bucket_of(hash)];
   earlier_.push_back(last);
   last = static_cast<uint32_t>(places_.size());
-  places_.push_back(place);
+  places_.push_back(hash << kOffsetBits | offset);
 }
 
 void RouteLookup::link_places(size_t buckets) {
   last_.assign(buckets, kNoPlace);
   for (size_t i = 0; i < places_.size(); ++i) {
-    uint32_t& last = last_[bucket_of(places_[i].value)];
+    uint32_t& last = last_[bucket_of(places_[i] >> kOffsetBits)];
     earlier_[i] = last;
     last = static_cast<uint32_t>(i);
   }
 }
 
-size_t RouteLookup::bucket_of(uint64_t value) const {
-  return static_cast<size_t>((value * 0x9E3779B97F4A7C15u) >> 32) & (last_.size() - 1);
+size_t RouteLookup::bucket_of(uint64_t hash) const {
+  // The top bits of the hash; a table of more buckets than hash values
+  // leaves the rest empty.
+  const int bits = std::countr_zero(last_.size());
+  return static_cast<size_t>(bits >= kHashBits ? hash : hash >> (kHashBits - bits));
 }
 
-std::optional<RouteLookup::Place> RouteLookup::first_place(uint64_t value, uint32_t from_chunk) const {
-  if (last_.empty()) return std::nullopt;
-  // The chain runs from the last place backwards: the first place is the
-  // last one it meets.
-  std::optional<Place> first;
-  for (uint32_t i = last_[bucket_of(value)]; i != kNoPlace; i = earlier_[i])
-    if (places_[i].value == value && places_[i].chunk >= from_chunk) first = places_[i];
-  return first;
+const RouteLookup::Chunk& RouteLookup::chunk_at(uint64_t offset) const {
+  // The last chunk that starts at or before it.
+  return *std::prev(std::upper_bound(chunks_.begin(), chunks_.end(), offset,
+                                     [](uint64_t at, const Chunk& chunk) { return at < chunk.start; }));
 }
 
-std::string RouteLookup::route_at(const Place& place) {
+std::optional<std::string> RouteLookup::route_at(const Chunk& chunk, uint64_t offset, std::string_view value) {
+  const std::string window =
+      read_bytes(*file_, offset, static_cast<size_t>(std::min<uint64_t>(kRouteWindow, chunk.end - offset)));
+  // The value stands there, upper-cased, as a place of it would: followed by
+  // an end of the value or the end of the chunk.
+  if (window.size() < value.size()) return std::nullopt;
+  for (size_t i = 0; i < value.size(); ++i)
+    if (upper(window[i]) != value[i]) return std::nullopt;
+  if (window.size() > value.size() && !ends_value(window[value.size()])) return std::nullopt;
   // "Q~" and the route, upper-cased: the non-space characters of the window,
   // up to a CR, an LF, or a space after a ".". The window ends with its chunk.
-  const Chunk& chunk = chunks_[place.chunk];
-  const uint64_t from = chunk.start + place.at;
-  const std::string window =
-      read_bytes(*file_, from, static_cast<size_t>(std::min<uint64_t>(kRouteWindow, chunk.end - from)));
   std::string route = "Q~";
   bool dot_seen = false;
   for (char c : window) {
@@ -162,22 +175,38 @@ std::string RouteLookup::route_at(const Place& place) {
   return route;
 }
 
+std::optional<std::pair<std::string, uint64_t>> RouteLookup::first_route(std::string_view value, uint64_t from) {
+  if (last_.empty()) return std::nullopt;
+  const uint64_t hash = hash_of(packed(value));
+  // The chain runs from the last place backwards; the places of the value's
+  // hash from `from` on are tried in the order of the file, each against the
+  // file, for another value may share the hash.
+  std::vector<uint64_t> offsets;
+  for (uint32_t i = last_[bucket_of(hash)]; i != kNoPlace; i = earlier_[i])
+    if (places_[i] >> kOffsetBits == hash && (places_[i] & kOffsetMask) >= from)
+      offsets.push_back(places_[i] & kOffsetMask);
+  for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset) {
+    const Chunk& chunk = chunk_at(*offset);
+    if (std::optional<std::string> route = route_at(chunk, *offset, value)) return std::pair{std::move(*route), chunk.end};
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> RouteLookup::route_of(std::string_view value) {
   std::optional<std::string> route;
-  uint32_t from_chunk = 0;
+  uint64_t from = 0;
   std::string looked_for(value);
-  // A route found whose value is still short is looked for again after the
-  // chunk that gave it.
+  // A route found whose value is still short is looked for again in the
+  // chunks after the one that gave it.
   while (!looked_for.empty() && looked_for.size() <= kLongestShortValue) {
-    const std::optional<Place> place = first_place(packed(looked_for), from_chunk);
-    if (!place) break;
-    route = route_at(*place);
+    std::optional<std::pair<std::string, uint64_t>> found = first_route(looked_for, from);
+    if (!found) break;
+    route = std::move(found->first);
+    from = found->second;
     looked_for = route->substr(2);
-    from_chunk = place->chunk + 1;
   }
   return route;
 }
-
 void RouteLookup::complete(std::vector<RecordFields>& table) {
   for (RecordFields& fields : table) {
     const std::optional<HomeValue> value = home_value(fields);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/disk.h"
@@ -30,6 +31,10 @@ inline constexpr size_t kLookupChunkSize = 30000;
 /// 60 characters from there, up to a CR, an LF or a space after a ".". The
 /// route text replaces "Q~" and the value. An entry rewritten in one chunk
 /// whose value is still short is looked for again in the later chunks.
+///
+/// The pass keeps about 14 bytes for each line of the file, not its text: a
+/// value's first look-up reads its line back. A file of 64 GB or more is
+/// beyond it: the lookup then stops the run as out of memory.
 class RouteLookup {
  public:
   /// Reads the route lookup file at `path`, which is only read and stays
@@ -42,28 +47,30 @@ class RouteLookup {
   void complete(std::vector<RecordFields>& table);
 
  private:
-  // A place where a candidate value (1 to 6 bytes, upper-cased, packed with
-  // its length) starts a line of a chunk.
-  struct Place {
-    uint64_t value;
-    uint32_t chunk;  // index into chunks_
-    uint32_t at;     // offset in the chunk
-  };
   // The searched text of a chunk, as offsets into the file.
   struct Chunk {
     uint64_t start;
     uint64_t end;
   };
+  // A place where a candidate value (1 to 6 bytes, upper-cased) starts a
+  // line of a chunk: its offset in the file and, above it, 28 bits of the
+  // value's hash, so that the places of other values in the same bucket are
+  // passed over without a look at the file.
+  using Place = uint64_t;
 
-  void note_places(std::string_view chunk_text);
-  void add_place(const Place& place);
+  void note_places(std::string_view chunk_text, uint64_t chunk_start);
+  void add_place(uint64_t value, uint64_t offset);
   /// Links every place into the chain of its bucket, with `buckets` buckets.
   void link_places(size_t buckets);
-  size_t bucket_of(uint64_t value) const;
-  /// The first place of `value` in the chunks from `from_chunk` on.
-  std::optional<Place> first_place(uint64_t value, uint32_t from_chunk) const;
-  /// The route text that stands at `place`.
-  std::string route_at(const Place& place);
+  size_t bucket_of(uint64_t hash) const;
+  /// The chunk that holds the file offset `offset` of a place.
+  const Chunk& chunk_at(uint64_t offset) const;
+  /// The route text that stands at the place at `offset` of `chunk` when
+  /// `value` starts a line there, as a place of it would.
+  std::optional<std::string> route_at(const Chunk& chunk, uint64_t offset, std::string_view value);
+  /// The route text of the first place of `value` at or after the file
+  /// offset `from`, and the end of that place's chunk.
+  std::optional<std::pair<std::string, uint64_t>> first_route(std::string_view value, uint64_t from);
   /// The route text that replaces "Q~" and the short `value`, if any.
   std::optional<std::string> route_of(std::string_view value);
 
