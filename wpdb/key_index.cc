@@ -40,8 +40,9 @@ void KeyIndex::add_line_starts(std::string_view text, size_t from, size_t throug
       size_t space = at;
       for (; space < text.size() && text[space] != ' '; ++space) hash = fnv_step(hash, text[space]);
       if (space == text.size()) return;  // no later key has a space either
-      positions_.push_back(static_cast<uint32_t>(at));
-      hashes_.push_back(hash);
+      // Grown by an eighth, not doubled: most buckets gain a few records.
+      if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() + entries_.size() / 8 + 16);
+      entries_.push_back({static_cast<uint32_t>(at), hash});
     }
     size_t end = line_end(at);
     if (end == std::string_view::npos) return;
@@ -52,26 +53,29 @@ void KeyIndex::add_line_starts(std::string_view text, size_t from, size_t throug
 }
 
 void KeyIndex::link(uint32_t entry) {
-  size_t slot = home_slot(hashes_[entry]);
+  size_t slot = home_slot(entries_[entry].hash);
   while (slots_[slot] != kFree) slot = (slot + 1) & (slots_.size() - 1);
   slots_[slot] = entry;
 }
 
 void KeyIndex::link_all() {
-  const size_t count = std::bit_ceil(std::max(kFewestSlots, 2 * positions_.size()));
+  const size_t count = std::bit_ceil(std::max(kFewestSlots, entries_.size() + entries_.size() / 3 + 1));
   slots_.assign(count, kFree);
   shift_ = 32 - std::countr_zero(count);
-  for (uint32_t entry = 0; entry < positions_.size(); ++entry) link(entry);
+  for (uint32_t entry = 0; entry < entries_.size(); ++entry) link(entry);
 }
 
 void KeyIndex::build(std::string_view text) {
-  positions_.clear();
-  hashes_.clear();
-  // About one record in 70 bytes: room for them all from the start.
-  positions_.reserve(text.size() / 64);
-  hashes_.reserve(text.size() / 64);
+  // About one record in 70 bytes: the pass has room for them all, and the
+  // index then keeps only what they take and an eighth more.
+  entries_.clear();
+  entries_.reserve(text.size() / 48);
   LineEndWalk walk(text);
   add_line_starts(text, 0, text.size(), [&](size_t at) { return walk.next(at); });
+  std::vector<Entry> kept;
+  kept.reserve(entries_.size() + entries_.size() / 8 + 16);
+  kept.assign(entries_.begin(), entries_.end());
+  entries_.swap(kept);
   link_all();
 }
 
@@ -90,9 +94,10 @@ size_t KeyIndex::find(std::string_view text, std::string_view key) const {
   uint32_t first = kFree;
   for (size_t slot = home_slot(hash); slots_[slot] != kFree; slot = (slot + 1) & (slots_.size() - 1)) {
     const uint32_t entry = slots_[slot];
-    if (hashes_[entry] == hash && entry < first && key_stands_at(text, key, positions_[entry])) first = entry;
+    if (entries_[entry].hash == hash && entry < first && key_stands_at(text, key, entries_[entry].position))
+      first = entry;
   }
-  return first == kFree ? std::string_view::npos : positions_[first];
+  return first == kFree ? std::string_view::npos : entries_[first].position;
 }
 
 void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t inserted) {
@@ -102,52 +107,50 @@ void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t
   size_t from = at;
   while (from > 0 && text[from - 1] != ' ') --from;
   const size_t old_end = at + removed;
-  const auto first = std::lower_bound(positions_.begin(), positions_.end(), from);
-  const auto after = std::upper_bound(first, positions_.end(), old_end);
-  const size_t first_entry = static_cast<size_t>(first - positions_.begin());
+  auto before = [](const Entry& entry, size_t position) { return entry.position < position; };
+  const auto first = std::lower_bound(entries_.begin(), entries_.end(), from, before);
+  const auto after = std::upper_bound(first, entries_.end(), old_end,
+                                      [](size_t position, const Entry& entry) { return position < entry.position; });
+  const size_t first_entry = static_cast<size_t>(first - entries_.begin());
   const size_t touched = static_cast<size_t>(after - first);
   // Every entry after the change moves alike; its hash stays.
-  for (auto moved = after; moved != positions_.end(); ++moved)
-    *moved = static_cast<uint32_t>(*moved - removed + inserted);
+  for (auto moved = after; moved != entries_.end(); ++moved)
+    moved->position = static_cast<uint32_t>(moved->position - removed + inserted);
 
   // The entries of the changed lines, made behind the others, then put in
   // place of the touched ones.
-  const size_t kept = positions_.size();
+  const size_t kept = entries_.size();
   add_line_starts(text, from, at + inserted, [&](size_t from) { return find_line_end(text, from); });
-  const size_t made = positions_.size() - kept;
+  const size_t made = entries_.size() - kept;
   if (touched == 0 && first_entry == kept) {
     // Added at the end, the usual change: the others stay where they are.
-    if (2 * positions_.size() > slots_.size()) {
+    if (4 * entries_.size() > 3 * slots_.size()) {
       link_all();
     } else {
-      for (size_t entry = kept; entry < positions_.size(); ++entry) link(static_cast<uint32_t>(entry));
+      for (size_t entry = kept; entry < entries_.size(); ++entry) link(static_cast<uint32_t>(entry));
     }
     return;
   }
-  const bool same_keys = made == touched && std::equal(hashes_.begin() + static_cast<std::ptrdiff_t>(kept),
-                                                       hashes_.end(), hashes_.begin() + static_cast<std::ptrdiff_t>(first_entry));
+  // The new entries may have moved the others.
+  const auto made_begin = entries_.begin() + static_cast<std::ptrdiff_t>(kept);
+  const auto touched_begin = entries_.begin() + static_cast<std::ptrdiff_t>(first_entry);
+  const bool same_keys = made == touched && std::equal(made_begin, entries_.end(), touched_begin,
+                                                       [](const Entry& a, const Entry& b) { return a.hash == b.hash; });
   if (same_keys) {
     // A record replaced by one of the same key: its entry only moves, if at all.
-    std::copy(positions_.begin() + static_cast<std::ptrdiff_t>(kept), positions_.end(),
-              positions_.begin() + static_cast<std::ptrdiff_t>(first_entry));
-    positions_.resize(kept);
-    hashes_.resize(kept);
+    std::copy(made_begin, entries_.end(), touched_begin);
+    entries_.resize(kept);
     return;
   }
-  auto splice = [&](std::vector<uint32_t>& values) {
-    std::vector<uint32_t> fresh(values.begin() + static_cast<std::ptrdiff_t>(kept), values.end());
-    values.resize(kept);
-    const auto at_first = values.begin() + static_cast<std::ptrdiff_t>(first_entry);
-    values.insert(values.erase(at_first, at_first + static_cast<std::ptrdiff_t>(touched)), fresh.begin(), fresh.end());
-  };
-  splice(positions_);
-  splice(hashes_);
+  std::vector<Entry> fresh(made_begin, entries_.end());
+  entries_.resize(kept);
+  const auto at_first = entries_.begin() + static_cast<std::ptrdiff_t>(first_entry);
+  entries_.insert(entries_.erase(at_first, at_first + static_cast<std::ptrdiff_t>(touched)), fresh.begin(), fresh.end());
   link_all();
 }
 
 void KeyIndex::clear() {
-  std::vector<uint32_t>().swap(positions_);
-  std::vector<uint32_t>().swap(hashes_);
+  std::vector<Entry>().swap(entries_);
   std::vector<uint32_t>().swap(slots_);
   shift_ = 32;
 }

@@ -44,6 +44,11 @@ class KeyIndex {
  private:
   static constexpr uint32_t kFree = UINT32_MAX;
 
+  struct Entry {
+    uint32_t position;
+    uint32_t hash;
+  };
+
   /// Adds, behind the last entry, the entries of the line starts from `from`
   /// through `through` that stand in `text`; `line_end(at)` gives the first
   /// CR or LF at or after `at`. The table is left to the caller.
@@ -51,14 +56,12 @@ class KeyIndex {
   void add_line_starts(std::string_view text, size_t from, size_t through, LineEnd line_end);
   /// Puts entry `entry` into the table.
   void link(uint32_t entry);
-  /// Fills the table anew from the entries, with room for twice as many.
+  /// Fills the table anew from the entries, with room for a third more.
   void link_all();
   size_t home_slot(uint32_t hash) const { return (hash * 0x9E3779B1u) >> shift_; }
 
-  // By entry, in the order of the text.
-  std::vector<uint32_t> positions_;
-  std::vector<uint32_t> hashes_;
-  std::vector<uint32_t> slots_;  // entry numbers, kFree where empty; a power of two, at most half full
+  std::vector<Entry> entries_;   // in the order of the text
+  std::vector<uint32_t> slots_;  // entry numbers, kFree where empty; a power of two, at most 3/4 full
   int shift_ = 32;               // 32 less the log2 of the slot count
 };
 
