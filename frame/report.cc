@@ -47,7 +47,9 @@ void write_held_notices(Run& run) {
   const std::string last_file_name = run.last_file_name;
   run.last_file_name = notices.first_path;
   append_to_report(run, notices.text);
-  notices = {};
+  // Emptied, its room kept for the next notices.
+  notices.text.clear();
+  notices.first_path.clear();
   run.last_file_name = last_file_name;
 }
 

@@ -211,8 +211,8 @@ void RouteLookup::complete(std::vector<RecordFields>& table) {
   for (RecordFields& fields : table) {
     const std::optional<HomeValue> value = home_value(fields);
     if (!value || value->text().empty() || value->text().size() > kLongestShortValue) continue;
-    auto [known, first_time] = routes_.try_emplace(std::string(value->text()));
-    if (first_time) known->second = route_of(known->first);
+    auto [known, first_time] = routes_.try_emplace(packed(value->text()));
+    if (first_time) known->second = route_of(value->text());
     if (known->second) value->field->replace(value->tag, value->end - value->tag, *known->second);
   }
 }

@@ -84,8 +84,8 @@ class RouteLookup {
   std::vector<Place> places_;
   std::vector<uint32_t> earlier_;  // by place
   std::vector<uint32_t> last_;     // by bucket, a power of two of them
-  // What the values asked for so far turned into.
-  std::unordered_map<std::string, std::optional<std::string>> routes_;
+  // What the values asked for so far turned into, by the packed value.
+  std::unordered_map<uint64_t, std::optional<std::string>> routes_;
 };
 
 }  // namespace wp

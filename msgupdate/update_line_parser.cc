@@ -87,9 +87,9 @@ LineOutcome take_apart_on_line(std::string_view line, RecordFields& f) {
   trim_suffix(f.home);
   if (!has_digit(f.home)) return LineOutcome::kRejected;
 
-  long zip_at = find_text(upper(line), "ZIP");
-  if (zip_at == 0) return LineOutcome::kRejected;
-  long zip_from = zip_at + 4;  // past "ZIP" and one separator
+  const size_t zip_at = find_ignoring_case(line, "ZIP");
+  if (zip_at == std::string_view::npos) return LineOutcome::kRejected;
+  long zip_from = static_cast<long>(zip_at) + 5;  // past "ZIP" and one separator, 1-based
   f.zip = unless_unknown(" Z~" + mid(line, zip_from, space_at_or_after(line, zip_from) - zip_from));
   // The name follows the space that ends the zip value; with nothing after
   // "ZIP" and its separator there is no such space, and the line is dropped

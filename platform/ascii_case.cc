@@ -21,14 +21,14 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool contains_ignoring_case(std::string_view text, std::string_view word) {
-  if (word.empty()) return true;
+size_t find_ignoring_case(std::string_view text, std::string_view word) {
+  if (word.empty()) return 0;
   const char first_upper = upper(word.front()), first_lower = lower(word.front());
   for (size_t at = 0; at + word.size() <= text.size(); ++at) {
     const char c = text[at];
-    if ((c == first_upper || c == first_lower) && equal_ignoring_case(text.substr(at, word.size()), word)) return true;
+    if ((c == first_upper || c == first_lower) && equal_ignoring_case(text.substr(at, word.size()), word)) return at;
   }
-  return false;
+  return std::string_view::npos;
 }
 
 }  // namespace wp

@@ -22,8 +22,14 @@ std::string lower(std::string_view text);
 /// True when `a` and `b` differ at most in the case of their letters.
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 
-/// True when `text` holds `word` in any case of its letters, as the
-/// upper-cased text would hold the upper-cased word; no copy is made.
-bool contains_ignoring_case(std::string_view text, std::string_view word);
+/// The position of the first `word` in `text` in any case of its letters, as
+/// the upper-cased text would hold the upper-cased word, npos when there is
+/// none; no copy is made.
+size_t find_ignoring_case(std::string_view text, std::string_view word);
+
+/// True when find_ignoring_case(text, word) finds it.
+inline bool contains_ignoring_case(std::string_view text, std::string_view word) {
+  return find_ignoring_case(text, word) != std::string_view::npos;
+}
 
 }  // namespace wp

@@ -21,7 +21,7 @@ TEST(AsciiCase, OnlyTheLettersAToZHaveACase) {
   for (const Case& c : cases) EXPECT_EQ(equal_ignoring_case(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
 
-TEST(AsciiCase, ContainsAWordInAnyCaseAsTheUpperCasedTextWould) {
+TEST(AsciiCase, FindsAWordInAnyCaseWhereTheUpperCasedTextWould) {
   struct Case {
     std::string_view text, word;
     bool contained;
@@ -29,10 +29,11 @@ TEST(AsciiCase, ContainsAWordInAnyCaseAsTheUpperCasedTextWould) {
       {"N0QRP UPDATE Expires", "UPDATE", true}, {"wp updates", "UPDATE", true}, {"UpDaTe", "update", true},
       {"UPDAT", "UPDATE", false},               {"U P D A T E", "UPDATE", false}, {"", "UPDATE", false},
       {"x", "", true},                           {"\xe4pdate", "UPDATE", false}, {"uupdate", "UPDATE", true},
+      {"On 930601 N0CALL @ N0BBS Zip 94000", "ZIP", true}, {"zip zIp", "ZIP", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(contains_ignoring_case(c.text, c.word), c.contained) << c.text;
-    EXPECT_EQ(contains_ignoring_case(c.text, c.word), upper(c.text).find(upper(c.word)) != std::string::npos);
+    EXPECT_EQ(find_ignoring_case(c.text, c.word), upper(c.text).find(upper(c.word))) << c.text;
   }
 }
 
