@@ -72,4 +72,12 @@ void MessageFile::load_block_ending_at(long n) {
   block_records_ = count;
 }
 
+float newest_message_number(MessageFile& messages) {
+  for (long r = messages.record_count(); r >= 2; --r) {
+    const float number = messages.record(r).number;
+    if (number > kHighestIgnoredNumber) return number;
+  }
+  return 0;
+}
+
 }  // namespace wp

@@ -14,6 +14,10 @@ namespace wp {
 /// Every message record of the host message file is this long.
 inline constexpr size_t kMessageRecordSize = 272;
 
+/// Messages numbered up to this are read and counted by the header scan but
+/// otherwise ignored.
+inline constexpr float kHighestIgnoredNumber = 500;
+
 /// The fields of one message record that the header scan uses. The texts
 /// stand in the record's bytes, which must outlive them: the scan takes a
 /// record apart for every message, and copies only what it stores.
@@ -58,5 +62,10 @@ class MessageFile {
   long block_records_ = 0;
   long next_block_records_;
 };
+
+/// The newest message number that a header scan of `messages` meets: the
+/// number of the last record, from record 2 on, numbered above
+/// kHighestIgnoredNumber; 0 when there is none.
+float newest_message_number(MessageFile& messages);
 
 }  // namespace wp

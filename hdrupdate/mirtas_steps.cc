@@ -22,8 +22,6 @@ namespace wp {
 namespace {
 
 constexpr const char* kWorkingCopy = "MIRTAS.TMP";
-// Messages numbered up to this are read and counted but otherwise ignored.
-constexpr float kHighestIgnoredNumber = 500;
 
 // "1234 S": the message number's digits and `mark`, the file type mark
 // without its trailing space.

@@ -65,6 +65,10 @@ class RecordingDisk : public Disk {
     note("rename", from);
     inner_.rename(from, to);
   }
+  std::vector<std::string> list(std::string_view directory) override {
+    note("list", directory);
+    return inner_.list(directory);
+  }
 
  private:
   struct Reader : ReadFile {

@@ -46,7 +46,18 @@ void append_utf8(std::string& out, char16_t code) {
 
 std::string cp437_to_utf8(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  append_cp437_as_utf8(out, text);
+  return out;
+}
+
+void append_cp437_as_utf8(std::string& out, std::string_view text) {
+  // Most texts are printable ASCII throughout, which stays as it is.
+  bool plain = true;
+  for (char c : text) plain &= static_cast<unsigned char>(c) - 32u < 95u;
+  if (plain) {
+    out.append(text);
+    return;
+  }
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     if (byte < 32) {
@@ -59,7 +70,6 @@ std::string cp437_to_utf8(std::string_view text) {
       append_utf8(out, kHigh[byte - 128]);
     }
   }
-  return out;
 }
 
 }  // namespace wp

@@ -10,4 +10,7 @@ namespace wp {
 /// reach a terminal as a control sequence.
 std::string cp437_to_utf8(std::string_view text);
 
+/// Appends cp437_to_utf8(text) to `out`.
+void append_cp437_as_utf8(std::string& out, std::string_view text);
+
 }  // namespace wp

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wp {
 
@@ -50,6 +51,12 @@ class Disk {
   virtual void remove(std::string_view name) = 0;
   /// Renames `from` to `to`, replacing an existing `to` in one step.
   virtual void rename(std::string_view from, std::string_view to) = 0;
+  /// The names of the files (not the directories) in the directory
+  /// `directory`: a host directory text that names files when put in front
+  /// of their names, as the WP directory text does ("" is the current
+  /// directory). In no set order; each name put behind `directory` names
+  /// its file. Throws 76 when the directory is missing.
+  virtual std::vector<std::string> list(std::string_view directory) = 0;
 };
 
 }  // namespace wp

@@ -74,4 +74,9 @@ void FaultyDisk::rename(std::string_view from, std::string_view to) {
   inner_.rename(from, to);
 }
 
+std::vector<std::string> FaultyDisk::list(std::string_view directory) {
+  step();
+  return inner_.list(directory);
+}
+
 }  // namespace wp

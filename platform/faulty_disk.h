@@ -9,7 +9,7 @@ namespace wp {
 /// Wraps a disk and makes one chosen file operation fail, for tests that
 /// prove a run survives a failure at every step. Operations are counted from
 /// 1 in the order they happen: opens, reads, writes, sizes, closes, removes
-/// and renames (existence tests are not counted and never fail).
+/// renames and listings (existence tests are not counted and never fail).
 class FaultyDisk : public Disk {
  public:
   explicit FaultyDisk(Disk& inner) : inner_(inner) {}
@@ -32,6 +32,7 @@ class FaultyDisk : public Disk {
   std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override;
   void remove(std::string_view name) override;
   void rename(std::string_view from, std::string_view to) override;
+  std::vector<std::string> list(std::string_view directory) override;
 
  private:
   Disk& inner_;

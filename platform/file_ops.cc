@@ -31,6 +31,22 @@ std::string read_bytes(ReadFile& file, uint64_t offset, size_t count, size_t roo
 
 std::string temporary_name_for(std::string_view name) { return std::string(name) + ".new"; }
 
+std::optional<std::string> replaced_file_of_temporary(std::string_view name) {
+  constexpr std::string_view kSuffix = ".new";
+  if (name.size() <= kSuffix.size()) return std::nullopt;
+  for (size_t i = 0; i < kSuffix.size(); ++i) {
+    char c = name[name.size() - kSuffix.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kSuffix[i]) return std::nullopt;
+  }
+  std::string_view replaced = name.substr(0, name.size() - kSuffix.size());
+  // A process id between the name and the suffix: ".1234".
+  const size_t dot = replaced.rfind('.');
+  if (dot != std::string_view::npos && dot + 1 < replaced.size() &&
+      replaced.find_first_not_of("0123456789", dot + 1) == std::string_view::npos && dot > 0)
+    replaced = replaced.substr(0, dot);
+  return std::string(replaced);
+}
+
 namespace {
 
 // Runs `step`; on failure removes `temporary` and rethrows.

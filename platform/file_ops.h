@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ std::string read_bytes(ReadFile& file, uint64_t offset, size_t count, size_t roo
 /// The name of the temporary file that stands beside `name` while it is
 /// being replaced.
 std::string temporary_name_for(std::string_view name);
+
+/// When `name` is the name of a temporary file that stood beside a file
+/// while it was being replaced, in any naming the programs have used
+/// ("0A.WP.new", or with a process id: "0A.WP.1234.new"), the name of that
+/// file ("0A.WP"); otherwise nothing. Letter case is ignored, as the host's
+/// file names ignore it.
+std::optional<std::string> replaced_file_of_temporary(std::string_view name);
 
 /// Replaces the file `name` (created when missing) by `content` in one step:
 /// the content goes to a temporary file beside it, which is then renamed over

@@ -83,6 +83,17 @@ void MemoryDisk::rename(std::string_view from, std::string_view to) {
   entries_.insert_or_assign(key_for(to), std::move(moved));
 }
 
+std::vector<std::string> MemoryDisk::list(std::string_view directory) {
+  std::string prefix = key_for(directory);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::vector<std::string> names;
+  for (const auto& [key, entry] : entries_) {
+    if (!key.starts_with(prefix) || key.find('/', prefix.size()) != std::string::npos) continue;
+    names.push_back(entry.name.substr(entry.name.find_last_of("/\\") + 1));
+  }
+  return names;
+}
+
 void MemoryDisk::put(std::string_view name, std::string_view content) {
   entries_.insert_or_assign(key_for(name), Entry{std::string(name), std::string(content)});
 }

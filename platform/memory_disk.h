@@ -18,6 +18,10 @@ class MemoryDisk : public Disk {
   std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override;
   void remove(std::string_view name) override;
   void rename(std::string_view from, std::string_view to) override;
+  /// The files whose names start with `directory` and hold no separator
+  /// after it, each by its last component as created. A directory that
+  /// holds no file lists nothing.
+  std::vector<std::string> list(std::string_view directory) override;
 
   /// Direct access for tests: puts or reads a whole file.
   void put(std::string_view name, std::string_view content);

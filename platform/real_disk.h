@@ -35,6 +35,9 @@ class RealDisk : public Disk {
   std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override;
   void remove(std::string_view name) override;
   void rename(std::string_view from, std::string_view to) override;
+  /// Regular files and links to them; directories, links to them and
+  /// broken links are left out.
+  std::vector<std::string> list(std::string_view directory) override;
 
   /// How many times this disk has read a directory's listing.
   size_t directory_reads() const;

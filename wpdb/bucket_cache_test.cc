@@ -38,6 +38,7 @@ class RenameFailsDisk : public Disk {
     return inner_.open_write(name, mode);
   }
   void remove(std::string_view name) override { inner_.remove(name); }
+  std::vector<std::string> list(std::string_view directory) override { return inner_.list(directory); }
   void rename(std::string_view from, std::string_view to) override {
     if (failing && to == target_) throw RunError(err::kPermissionDenied);
     inner_.rename(from, to);

@@ -9,6 +9,7 @@
 #include "wpdb/bucket.h"
 #include "wpdb/bucket_cache.h"
 #include "wpdb/call_list.h"
+#include "wpdb/record_merge.h"
 #include "wpdb/stored_line.h"
 #include "wpdb/update_queue.h"
 
@@ -39,28 +40,9 @@ void show_progress(Run& run, std::string_view key) {
   show_status_progress(run);
 }
 
-// True when the record dated `date_field` is to replace a stored one of
-// date `stored`.
-bool newer_than_stored(std::string_view date_field, float stored) {
-  float new_date = date_value(date_field);
-  if (new_date == 0) return false;  // a record without date never replaces one
-  return century_date(stored) < century_date(new_date);
-}
-
 // True when `request` replaces the found record of date `stored`.
 bool replaces(Run& run, const StoreRequest& request, float stored) {
-  return !request.partial && !run.switches.add_only && newer_than_stored(request.fields.date, stored);
-}
-
-// The record rebuilt for a replacement: name, zip code and location come
-// from the stored line where the record has none.
-std::string merged_record(const RecordFields& fields, std::string_view line) {
-  KeptFields kept = kept_fields(line);
-  RecordFields merged = fields;
-  if (merged.name.empty()) merged.name = kept.name;
-  if (merged.zip.empty()) merged.zip = kept.zip;
-  if (merged.location.empty()) merged.location = kept.location;
-  return record_text(merged);
+  return !request.partial && !run.switches.add_only && dated_later(request.fields.date, stored);
 }
 
 // Decides and makes the change for a bucket that is not over the limit.

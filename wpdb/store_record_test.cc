@@ -565,6 +565,7 @@ TEST(StoreRecord, FailedRenameLeavesTheOldBucket) {
       return inner_.open_write(name, mode);
     }
     void remove(std::string_view name) override { inner_.remove(name); }
+    std::vector<std::string> list(std::string_view directory) override { return inner_.list(directory); }
     void rename(std::string_view, std::string_view) override { throw RunError(err::kPermissionDenied); }
 
    private:
