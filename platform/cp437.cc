@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include "platform/byte_scan.h"
+
 namespace wp {
 
 namespace {
@@ -52,9 +54,7 @@ std::string cp437_to_utf8(std::string_view text) {
 
 void append_cp437_as_utf8(std::string& out, std::string_view text) {
   // Most texts are printable ASCII throughout, which stays as it is.
-  bool plain = true;
-  for (char c : text) plain &= static_cast<unsigned char>(c) - 32u < 95u;
-  if (plain) {
+  if (printable_ascii(text)) {
     out.append(text);
     return;
   }

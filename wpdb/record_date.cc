@@ -1,7 +1,5 @@
 #include "wpdb/record_date.h"
 
-#include <cstdio>
-
 #include "wpdb/record.h"
 
 namespace wp {
@@ -31,15 +29,22 @@ std::optional<CalendarDate> calendar_date(std::string_view yymmdd) {
 }
 
 std::string iso_date_text(const CalendarDate& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  // Written digit by digit: an export writes two for every record.
+  std::string text = "0000-00-00";
+  text[0] = static_cast<char>('0' + date.year / 1000 % 10);
+  text[1] = static_cast<char>('0' + date.year / 100 % 10);
+  text[2] = static_cast<char>('0' + date.year / 10 % 10);
+  text[3] = static_cast<char>('0' + date.year % 10);
+  text[5] = static_cast<char>('0' + date.month / 10);
+  text[6] = static_cast<char>('0' + date.month % 10);
+  text[8] = static_cast<char>('0' + date.day / 10);
+  text[9] = static_cast<char>('0' + date.day % 10);
   return text;
 }
 
 std::string yymmdd_text(const CalendarDate& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", date.year % 100, date.month, date.day);
-  return text;
+  const std::string iso = iso_date_text(date);
+  return iso.substr(2, 2) + iso.substr(5, 2) + iso.substr(8, 2);
 }
 
 }  // namespace wp

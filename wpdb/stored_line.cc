@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/byte_scan.h"
 #include "platform/line_end.h"
 
 namespace wp {
@@ -29,6 +30,28 @@ constexpr TagRule kTags[] = {
     {'N', 2, &StoredFieldViews::name}, {'Z', 2, &StoredFieldViews::zip},  {'L', 4, &StoredFieldViews::location},
 };
 
+// The field text of `tag` whose space stands at `space` of `line` (cut at
+// its LF), when the next space after it is at `next_space` (npos: none); ""
+// when it stands too early to count.
+std::string_view field_at(std::string_view line, size_t space, size_t next_space, const TagRule& tag) {
+  if (space < tag.first_space) return {};
+  const size_t end = tag.letter == 'L' ? line.size() : std::min(next_space, line.size());
+  return strip_controls_at_end(line.substr(space, end - space));
+}
+
+// The index of the tag with this letter in kTags, or -1.
+int tag_index(char letter) {
+  switch (letter) {
+    case 'Q': return 0;
+    case 'O': return 1;
+    case 'E': return 2;
+    case 'N': return 3;
+    case 'Z': return 4;
+    case 'L': return 5;
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 StoredLine stored_line_at(std::string_view bucket_text, size_t start) {
@@ -53,29 +76,38 @@ float stored_date(std::string_view line) {
 }
 
 StoredFieldViews stored_field_views(std::string_view line) {
+  constexpr size_t kNone = std::string_view::npos;
   line = line.substr(0, line.find('\n'));
-  StoredFieldViews views;
-  views.call = line.substr(0, line.find(' '));
-  // The first space followed by each tag, found in one pass over the spaces.
+  // One pass over the spaces, for the first space followed by each tag and
+  // the space after it: this runs for every line of the database.
   size_t first[std::size(kTags)];
-  std::fill(std::begin(first), std::end(first), std::string_view::npos);
-  size_t missing = std::size(kTags);
-  for (size_t space = line.find(' '); space != std::string_view::npos && missing > 0;
-       space = line.find(' ', space + 1)) {
-    if (space + 2 >= line.size() || line[space + 2] != '~') continue;
-    for (size_t i = 0; i < std::size(kTags); ++i) {
-      if (kTags[i].letter != line[space + 1] || first[i] != std::string_view::npos) continue;
-      first[i] = space;
-      --missing;
-    }
-  }
-  for (size_t i = 0; i < std::size(kTags); ++i) {
-    const TagRule& tag = kTags[i];
-    if (first[i] == std::string_view::npos || first[i] < tag.first_space) continue;
-    const size_t end = tag.letter == 'L' ? line.size() : std::min(line.find(' ', first[i] + 1), line.size());
-    views.*tag.field = strip_controls_at_end(line.substr(first[i], end - first[i]));
-  }
+  size_t next[std::size(kTags)];
+  std::fill(std::begin(first), std::end(first), kNone);
+  std::fill(std::begin(next), std::end(next), kNone);
+  size_t first_space = kNone;
+  int open = -1;  // the tag just found, whose text runs to the next space
+  for_each_byte(line, ' ', [&](size_t at) {
+    if (first_space == kNone) first_space = at;
+    if (open >= 0) next[open] = at;
+    open = -1;
+    if (at + 2 >= line.size() || line[at + 2] != '~') return;
+    const int tag = tag_index(line[at + 1]);
+    if (tag < 0 || first[tag] != kNone) return;
+    first[tag] = at;
+    open = tag;
+  });
+  StoredFieldViews views;
+  views.call = line.substr(0, first_space);
+  for (size_t i = 0; i < std::size(kTags); ++i)
+    if (first[i] != kNone) views.*kTags[i].field = field_at(line, first[i], next[i], kTags[i]);
   return views;
+}
+
+std::string_view home_field(std::string_view line) {
+  line = line.substr(0, line.find('\n'));
+  const size_t space = line.find(" Q~");
+  if (space == std::string_view::npos) return {};
+  return field_at(line, space, line.find(' ', space + 1), kTags[tag_index('Q')]);
 }
 
 RecordFields stored_fields(std::string_view line) {

@@ -47,7 +47,11 @@ struct StoredFieldViews {
 /// the end of the line; bytes with codes up to 32 are then taken off its end.
 StoredFieldViews stored_field_views(std::string_view line);
 
-/// The same, as the field texts of a record.
+/// What stored_field_views(line).home gives, with a search for that field
+/// alone.
+std::string_view home_field(std::string_view line);
+
+/// Every field text of a stored line, as the field texts of a record.
 RecordFields stored_fields(std::string_view line);
 
 /// The name, zip code and location field texts kept from a stored line (its

@@ -101,6 +101,7 @@ TEST(StoredFields, EveryFieldOfAStoredLine) {
     EXPECT_EQ(fields.name, c.fields.name) << c.line;
     EXPECT_EQ(fields.zip, c.fields.zip) << c.line;
     EXPECT_EQ(fields.location, c.fields.location) << c.line;
+    EXPECT_EQ(home_field(c.line), c.fields.home) << c.line;
   }
   // A record reads back as the fields it was built from.
   const RecordFields built{"C~N0CALL", " Q~N0BBS", " O~930601", " E~931231", " N~Jane", " Z~94000", " L~Any town"};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace wp {
+
+// Tests over every byte of a text, eight bytes at a time: the tools run
+// them over every line of the database.
+
+namespace byte_scan {
+inline constexpr uint64_t kOnes = 0x0101010101010101u;
+inline constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// The high bit of each byte of `word` that is below 32 (and maybe of the
+// byte above such a byte, which only matters as "some").
+inline uint64_t below_32(uint64_t word) { return (word - kOnes * 32) & ~word & kHighBits; }
+// The high bit of each byte that is 127 or above.
+inline uint64_t from_127(uint64_t word) { return (((word & ~kHighBits) + kOnes) | word) & kHighBits; }
+
+// The high bit of each byte of `word` that is 0, exactly: no carry crosses
+// from one byte into the next.
+inline uint64_t zero_bytes(uint64_t word) {
+  return ~(((word & ~kHighBits) + (kOnes * 0x7F)) | word) & kHighBits;
+}
+
+template <typename Test>
+bool any_word(std::string_view text, Test test) {
+  size_t at = 0;
+  uint64_t found = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    found |= test(word);
+  }
+  if (at < text.size()) {
+    // The rest, padded with spaces, which no test picks.
+    uint64_t word = kOnes * ' ';
+    std::memcpy(&word, text.data() + at, text.size() - at);
+    found |= test(word);
+  }
+  return found != 0;
+}
+}  // namespace byte_scan
+
+/// Calls `visit` with the position of each byte `byte` of `text`, in order.
+template <typename Visit>
+void for_each_byte(std::string_view text, char byte, Visit visit) {
+  static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+  const uint64_t pattern = byte_scan::kOnes * static_cast<unsigned char>(byte);
+  auto visit_word = [&](size_t at, uint64_t word) {
+    for (uint64_t found = byte_scan::zero_bytes(word ^ pattern); found != 0; found &= found - 1)
+      visit(at + static_cast<size_t>(std::countr_zero(found)) / 8);
+  };
+  size_t at = 0;
+  // Whole words first: a copy of a fixed length is one load.
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    visit_word(at, word);
+  }
+  if (at < text.size()) {
+    uint64_t word = ~pattern;  // the bytes past the end match nothing
+    std::memcpy(&word, text.data() + at, text.size() - at);
+    visit_word(at, word);
+  }
+}
+
+/// True when `text` holds a byte below 32.
+inline bool holds_byte_below_32(std::string_view text) { return byte_scan::any_word(text, byte_scan::below_32); }
+
+/// True when every byte of `text` is printable ASCII (32 to 126).
+inline bool printable_ascii(std::string_view text) {
+  return !byte_scan::any_word(text, [](uint64_t word) { return byte_scan::below_32(word) | byte_scan::from_127(word); });
+}
+
+/// True when every byte of `text` is printable ASCII and neither `a` nor `b`.
+inline bool printable_ascii_without(std::string_view text, char a, char b) {
+  const uint64_t as = byte_scan::kOnes * static_cast<unsigned char>(a);
+  const uint64_t bs = byte_scan::kOnes * static_cast<unsigned char>(b);
+  return !byte_scan::any_word(text, [&](uint64_t word) {
+    return byte_scan::below_32(word) | byte_scan::from_127(word) | byte_scan::zero_bytes(word ^ as) |
+           byte_scan::zero_bytes(word ^ bs);
+  });
+}
+
+}  // namespace wp

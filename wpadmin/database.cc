@@ -1,0 +1,25 @@
+#include "wpadmin/database.h"
+
+#include "platform/file_ops.h"
+
+namespace wp::admin {
+
+const BucketFile& read_bucket(Tool& tool, const WpEntry& entry, BucketFile& bucket) {
+  tool.file = entry.path;
+  std::unique_ptr<ReadFile> file = tool.disk.open_read(entry.path);
+  bucket.entry = &entry;
+  read_bytes_into(*file, 0, static_cast<size_t>(file->size()), bucket.content);
+  split_lines(bucket.content, bucket.lines);
+  return bucket;
+}
+
+std::deque<BucketFile> read_buckets(Tool& tool, const WpDirectory& directory) {
+  std::deque<BucketFile> buckets;
+  for (const WpEntry& entry : directory.entries) {
+    if (entry.kind != EntryKind::kBucket) continue;
+    read_bucket(tool, entry, buckets.emplace_back());
+  }
+  return buckets;
+}
+
+}  // namespace wp::admin
