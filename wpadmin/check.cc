@@ -26,7 +26,7 @@ void print_for_people(Tool& tool, const Host& host, const Survey& survey) {
     tool.out << shown(problem.file);
     if (problem.line > 0) tool.out << ':' << static_cast<long>(problem.line);
     tool.out << ": " << kind_name(problem.kind) << ": " << shown(problem.message) << '\n';
-    if (problem.line > 0) tool.out << "  | " << shown(problem.text) << '\n';
+    if (!problem.text.empty()) tool.out << "  | " << shown(problem.text) << '\n';
     if (problem.mendable) ++mendable;
   }
   tool.out << survey.buckets << " bucket files (" << shown(host.config.wp_dir.empty() ? "." : host.config.wp_dir)

@@ -145,8 +145,9 @@ class Surveyor {
     LineReader lines(*file);
     size_t number = 0;
     size_t open_header = 0;  // the line of the message still open; 0 when none
+    std::string header;
     auto unclosed = [&] {
-      add(ProblemKind::kQueueFile, name, open_header, "",
+      add(ProblemKind::kQueueFile, name, open_header, header,
           "a message that is not closed by /EX before the next begins or the file ends");
     };
     while (!lines.at_end()) {
@@ -155,6 +156,7 @@ class Surveyor {
       if (line.starts_with("SP ")) {
         if (open_header != 0) unclosed();
         open_header = number;
+        header = line;
       } else if (line == "/EX") {
         open_header = 0;
       }
