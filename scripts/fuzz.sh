@@ -10,7 +10,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
 dir=build-fuzz
-targets="update_line header config number route_lookup store_record held_stores"
+targets="update_line header config number route_lookup store_record held_stores wpadmin_repair"
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DWP_FUZZ=ON -DWP_TESTS=OFF -DWP_BENCH=OFF >/dev/null
