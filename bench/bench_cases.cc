@@ -42,7 +42,8 @@ std::vector<CaseResult> run_cases(const std::vector<Case>& cases, const std::str
       if (the_case.prepare) the_case.prepare(scratch);
       if (settle) write_out(scratch);
       Usage usage = run_measured(the_case.command, scratch);
-      if (usage.exit_status != 0 || fs::exists(scratch + "/ERROR.LOG")) results[i].failed = true;
+      if (usage.exit_status != the_case.expected_status || fs::exists(scratch + "/ERROR.LOG"))
+        results[i].failed = true;
       results[i].runs.push_back(usage);
     }
   }

@@ -16,6 +16,8 @@ struct Case {
   /// Run on the fresh copy before the clock starts (a first run, a changed
   /// file); may be empty.
   std::function<void(const std::string& copy)> prepare;
+  /// The exit status of a run that did its whole job.
+  int expected_status = 0;
 };
 
 /// The runs of one case and whether any of them went wrong.
@@ -23,7 +25,7 @@ struct CaseResult {
   std::string label;
   std::vector<Usage> runs;
   /// Set when a run left an ERROR.LOG (stopped by the error trap) or did not
-  /// exit with status 0, so that its figures are not the full job's.
+  /// exit with its expected status, so that its figures are not the full job's.
   bool failed = false;
 };
 

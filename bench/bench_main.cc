@@ -30,6 +30,7 @@ struct Settings {
   std::string work;  // empty: a temporary directory, removed at the end
   std::string keldor = KELDOR_PATH;
   std::string mirtas = MIRTAS_PATH;
+  std::string wpadmin = WPADMIN_PATH;
   /// As a regression guard: the time limits are widened by this factor (the
   /// memory limit stays) and a missed target makes the exit status 1.
   double guard_factor = 0;
@@ -40,9 +41,10 @@ struct Settings {
 [[noreturn]] void usage() {
   std::fprintf(stderr,
                "usage: wp_bench [--runs N] [--seed N] [--work DIR] [--keldor PATH] [--mirtas PATH]\n"
-               "                [--guard FACTOR] [--settle]\n"
-               "Generates full-size hosts, runs keldor and mirtas on fresh copies of them N times\n"
-               "(default 5) and prints the medians against the I/O floor and the targets.\n"
+               "                [--wpadmin PATH] [--guard FACTOR] [--settle]\n"
+               "Generates full-size hosts, runs keldor, mirtas and wpadmin on fresh copies of them N\n"
+               "times (default 5) and prints the medians against the I/O floor (wpadmin: against\n"
+               "reading the WP directory with cat) and the targets.\n"
                "With --guard, the time targets are FACTOR times wider and a miss exits 1.\n"
                "With --settle, each copy is written out to the disk before its run, as the files\n"
                "of a real host are: replacing a bucket then also frees its old disk blocks.\n");
@@ -69,6 +71,8 @@ Settings parse(int argc, char** argv) {
       settings.keldor = fs::absolute(value).string();  // the programs run in the host copy
     else if (option == "--mirtas")
       settings.mirtas = fs::absolute(value).string();
+    else if (option == "--wpadmin")
+      settings.wpadmin = fs::absolute(value).string();
     else if (option == "--guard")
       settings.guard_factor = std::max(1.0, std::atof(value.c_str()));
     else
@@ -131,6 +135,11 @@ const std::string kLookupNone = "lookup process, empty lookup file";
 const std::string kLookupSmall = "lookup process, lookup file 0.5 MB";
 const std::string kLookupMid = "lookup process, lookup file 2 MB";
 const std::string kLookupLarge = "lookup process, lookup file 8 MB";
+const std::string kReadWp = "cat WP/* (reading the WP directory)";
+const std::string kWpadminCheck = "wpadmin check";
+const std::string kWpadminList = "wpadmin list";
+const std::string kWpadminExport = "wpadmin export";
+const std::string kWpadminMap = "wpadmin map";
 
 std::vector<Case> make_cases(const Settings& settings, const WorkDir& work) {
   HostOptions full;
@@ -159,6 +168,12 @@ std::vector<Case> make_cases(const Settings& settings, const WorkDir& work) {
       {kLookupSmall, host_small_lookup, lookup, nullptr},
       {kLookupMid, host, lookup, nullptr},
       {kLookupLarge, host_large_lookup, lookup, nullptr},
+      // The output goes to /dev/null; check finds the buckets over the limit.
+      {kReadWp, host, {"/bin/sh", "-c", "cat WP/*"}, nullptr},
+      {kWpadminCheck, host, {settings.wpadmin, "check"}, nullptr, 1},
+      {kWpadminList, host, {settings.wpadmin, "list"}, nullptr},
+      {kWpadminExport, host, {settings.wpadmin, "export"}, nullptr},
+      {kWpadminMap, host, {settings.wpadmin, "map"}, nullptr},
   };
 }
 
@@ -176,7 +191,7 @@ int benchmark(const Settings& settings) {
   for (size_t i = 0; i < cases.size(); ++i) {
     Figures f = figures_of(results[i]);
     figures[cases[i].label] = f;
-    bool is_program = cases[i].command.front() != self_path();
+    bool is_program = cases[i].command.front() != self_path() && cases[i].label != kReadWp;
     if (is_program) peak_mb = std::max(peak_mb, f.peak_mb);
     rows.push_back({cases[i].label, f, true, is_program, results[i].failed});
   }
@@ -194,6 +209,10 @@ int benchmark(const Settings& settings) {
       {"mirtas M no new messages: 65,535 / 100 records", figures[kMirtasFull].wall_ms / figures[kMirtasFew].wall_ms,
        1.2, "x"},
       {"route lookup alone: 8 MB / 2 MB", lookup_large.wall_ms / lookup_mid.wall_ms, 4.5, "x"},
+      {"wpadmin check / cat WP/*", figures[kWpadminCheck].wall_ms / figures[kReadWp].wall_ms, 2, "x"},
+      {"wpadmin list / cat WP/*", figures[kWpadminList].wall_ms / figures[kReadWp].wall_ms, 2, "x"},
+      {"wpadmin export / cat WP/*", figures[kWpadminExport].wall_ms / figures[kReadWp].wall_ms, 2, "x"},
+      {"wpadmin map / cat WP/*", figures[kWpadminMap].wall_ms / figures[kReadWp].wall_ms, 2, "x"},
       {"peak memory of every program run", peak_mb, 32, "MB"},
   };
   if (settings.guard_factor > 0) {

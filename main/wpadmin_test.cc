@@ -298,6 +298,11 @@ TEST(Wpadmin, ExportWritesCsvAndJsonInUtf8) {
                              "\"file\": \"WP\\\\5L.WP\", \"line\": 1}\n]\n"),
             std::string::npos)
       << json.output;
+  EXPECT_NE(json.output.find("[\n  {\"call\": \"K0A\", \"home_bbs\": \"W0X\", \"route\": \"\", \"date\": \"2403\", "
+                             "\"date_iso\": \"\", \"expires\": \"\", \"expires_iso\": \"\", \"name\": \"\", \"zip\": \"\", "
+                             "\"location\": \"\", \"file\": \"WP\\\\0A.WP\", \"line\": 1},\n"),
+            std::string::npos)
+      << json.output;
   EXPECT_EQ(wpadmin(host, {"export", "--csv", "--json"}).exit_status, 2);
 }
 

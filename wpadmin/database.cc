@@ -4,11 +4,15 @@
 
 namespace wp::admin {
 
-const BucketFile& read_bucket(Tool& tool, const WpEntry& entry, BucketFile& bucket) {
+void read_bucket_content(Tool& tool, const WpEntry& entry, std::string& content) {
   tool.file = entry.path;
   std::unique_ptr<ReadFile> file = tool.disk.open_read(entry.path);
+  read_bytes_into(*file, 0, static_cast<size_t>(file->size()), content);
+}
+
+const BucketFile& read_bucket(Tool& tool, const WpEntry& entry, BucketFile& bucket) {
   bucket.entry = &entry;
-  read_bytes_into(*file, 0, static_cast<size_t>(file->size()), bucket.content);
+  read_bucket_content(tool, entry, bucket.content);
   split_lines(bucket.content, bucket.lines);
   return bucket;
 }

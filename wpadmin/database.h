@@ -21,6 +21,9 @@ struct BucketFile {
   BucketFile& operator=(const BucketFile&) = delete;
 };
 
+/// Reads the bytes of the bucket file of `entry` into `content`.
+void read_bucket_content(Tool& tool, const WpEntry& entry, std::string& content);
+
 /// Reads the bucket file of `entry` into `bucket`; gives `bucket`.
 const BucketFile& read_bucket(Tool& tool, const WpEntry& entry, BucketFile& bucket);
 

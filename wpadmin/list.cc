@@ -11,6 +11,7 @@
 #include "wpadmin/database.h"
 #include "wpadmin/date_option.h"
 #include "wpadmin/output.h"
+#include "wpadmin/parallel.h"
 #include "wpadmin/record_view.h"
 
 namespace wp::admin {
@@ -89,13 +90,19 @@ std::vector<Filter> filters_of(const Arguments& arguments, std::string& error) {
   return filters;
 }
 
-// A record that matches: its line and where it stands.
+// The fields that the table pads to the width of their column.
+constexpr std::string_view ShownRecord::*kPadded[] = {&ShownRecord::call, &ShownRecord::home, &ShownRecord::date,
+                                                      &ShownRecord::name, &ShownRecord::zip};
+
+// A record that matches: its line, where it stands, and the first eight
+// bytes of its call in an integer that orders as they do.
 struct Match {
+  uint64_t prefix;
   std::string_view line;
-  RecordPlace place;
+  const std::string* file;
+  size_t number;
 };
 
-// The first eight bytes of the call, in an integer that orders as they do.
 uint64_t call_prefix(std::string_view call) {
   uint64_t prefix = 0;
   for (size_t i = 0; i < 8; ++i)
@@ -103,55 +110,37 @@ uint64_t call_prefix(std::string_view call) {
   return prefix;
 }
 
-// The matches sorted by call, those of one call in the order of the files.
-std::vector<uint32_t> by_call(const std::vector<Match>& matches) {
-  struct Sorted {
-    uint64_t prefix;
-    uint32_t index;
-  };
-  std::vector<Sorted> sorted(matches.size());
-  // The call of a record line is its key without the "C~".
-  auto call_of = [&](uint32_t index) { return line_key(matches[index].line).substr(2); };
-  for (uint32_t i = 0; i < matches.size(); ++i) sorted[i] = {call_prefix(call_of(i)), i};
-  std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+// Sorts the matches by call, those of one call in the order of the files.
+void sort_by_call(std::vector<Match>& matches) {
+  std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const std::string_view call_a = call_of(a.index), call_b = call_of(b.index);
-    return call_a != call_b ? call_a < call_b : a.index < b.index;
+    return line_key(a.line) < line_key(b.line);  // the calls, after their "C~"
   });
-  std::vector<uint32_t> order(sorted.size());
-  for (size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].index;
-  return order;
 }
 
-// The matches in a table, columns as wide as their widest text; every byte
-// of code page 437 shows as one character.
-void print_table(Tool& tool, const std::vector<Match>& matches, const std::vector<uint32_t>& order) {
-  constexpr std::string_view ShownRecord::*kPadded[] = {&ShownRecord::call, &ShownRecord::home, &ShownRecord::date,
-                                                        &ShownRecord::name, &ShownRecord::zip};
-  size_t widths[std::size(kPadded)] = {};
-  for (const Match& match : matches) {
-    const ShownRecord record = shown_record(match.line);
-    for (size_t i = 0; i < std::size(kPadded); ++i) widths[i] = std::max(widths[i], (record.*kPadded[i]).size());
-  }
-  std::string row;
-  for (size_t i = 0; i < order.size(); ++i) {
-    // In the order of the calls the lines stand all over the database: the
-    // lines a few rows ahead are fetched while this one is written.
-    constexpr size_t kAhead = 16;
-    if (i + 2 * kAhead < order.size()) __builtin_prefetch(&matches[order[i + 2 * kAhead]]);
-    if (i + kAhead < order.size()) __builtin_prefetch(matches[order[i + kAhead]].line.data());
-    const ShownRecord record = shown_record(matches[order[i]].line);
-    row.clear();
-    for (size_t i = 0; i < std::size(kPadded); ++i) {
-      const std::string_view text = record.*kPadded[i];
-      append_cp437_as_utf8(row, text);
-      row.append(widths[i] + 2 - text.size(), ' ');
+// The matches as a table, each padded field as wide as the widest of its
+// column (`widths`); every byte of code page 437 shows as one character.
+// The rows are made in pieces on a few threads, then written in order.
+void print_table(Tool& tool, const std::vector<Match>& matches, const size_t (&widths)[std::size(kPadded)]) {
+  constexpr size_t kRowsAPiece = 4096;
+  std::vector<std::string> pieces((matches.size() + kRowsAPiece - 1) / kRowsAPiece);
+  in_parallel(pieces.size(), [&](size_t piece) {
+    std::string& rows = pieces[piece];
+    const size_t end = std::min(matches.size(), (piece + 1) * kRowsAPiece);
+    for (size_t i = piece * kRowsAPiece; i < end; ++i) {
+      const ShownRecord record = shown_record(matches[i].line);
+      const size_t start = rows.size();
+      for (size_t field = 0; field < std::size(kPadded); ++field) {
+        const std::string_view text = record.*kPadded[field];
+        append_cp437_as_utf8(rows, text);
+        rows.append(widths[field] + 2 - text.size(), ' ');
+      }
+      append_cp437_as_utf8(rows, record.location);
+      rows.resize(std::max(start, rows.find_last_not_of(' ') + 1));
+      rows += '\n';
     }
-    append_cp437_as_utf8(row, record.location);
-    row.erase(row.find_last_not_of(' ') + 1);
-    row += '\n';
-    tool.out << row;
-  }
+  });
+  for (const std::string& rows : pieces) tool.out << rows;
 }
 
 int run_list(Tool& tool, const Arguments& arguments) {
@@ -161,34 +150,41 @@ int run_list(Tool& tool, const Arguments& arguments) {
   if (!error.empty()) return usage_error(tool, kListCommand, error);
   const Host host = read_host(tool);
   const WpDirectory directory = list_wp_directory(tool, host.config);
-  const std::deque<BucketFile> buckets = read_buckets(tool, directory);
+  // Every bucket's bytes stay for the matches; its lines only while it is read.
+  std::deque<std::string> contents;
+  std::vector<BucketLine> lines;
   std::vector<Match> matches;
-  for (const BucketFile& bucket : buckets) {
-    for (const BucketLine& line : bucket.lines) {
+  size_t widths[std::size(kPadded)] = {};
+  for (const WpEntry& entry : directory.entries) {
+    if (entry.kind != EntryKind::kBucket) continue;
+    std::string& content = contents.emplace_back();
+    read_bucket_content(tool, entry, content);
+    split_lines(content, lines);
+    for (const BucketLine& line : lines) {
       if (line.kind != LineKind::kRecord) continue;
-      if (!filters.empty()) {
-        const ShownRecord record = shown_record(line.text);
-        if (!std::all_of(filters.begin(), filters.end(), [&](const Filter& f) { return f(record); })) continue;
-      }
-      matches.push_back({line.text, {bucket.entry->path, line.number}});
+      const ShownRecord record = shown_record(line.text);
+      if (!std::all_of(filters.begin(), filters.end(), [&](const Filter& f) { return f(record); })) continue;
+      matches.push_back({call_prefix(record.call), line.text, &entry.path, line.number});
+      for (size_t field = 0; field < std::size(kPadded); ++field)
+        widths[field] = std::max(widths[field], (record.*kPadded[field]).size());
     }
   }
   if (arguments.has("--count")) {
     tool.out << static_cast<long>(matches.size()) << '\n';
     return matches.empty() ? kExitFound : kExitFine;
   }
-  const std::vector<uint32_t> order = by_call(matches);
+  sort_by_call(matches);
   if (arguments.has("--json")) {
     std::string object;
     tool.out << "[";
-    for (size_t i = 0; i < order.size(); ++i) {
+    for (size_t i = 0; i < matches.size(); ++i) {
       object = i == 0 ? "\n  " : ",\n  ";
-      append_json_object(object, matches[order[i]].line, matches[order[i]].place);
+      append_json_object(object, matches[i].line, {*matches[i].file, matches[i].number});
       tool.out << object;
     }
     tool.out << (matches.empty() ? "]\n" : "\n]\n");
   } else {
-    print_table(tool, matches, order);
+    print_table(tool, matches, widths);
   }
   return matches.empty() ? kExitFound : kExitFine;
 }

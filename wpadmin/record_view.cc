@@ -18,12 +18,13 @@ std::string_view value_of(std::string_view field, size_t tag_length) {
 
 struct Column {
   const char* name;
-  bool number;  // a JSON number, not a string
+  bool number;     // a JSON number, not a string
+  bool from_line;  // bytes of the record line, not of its place
 };
 constexpr Column kColumns[] = {
-    {"call", false},        {"home_bbs", false}, {"route", false}, {"date", false},
-    {"date_iso", false},    {"expires", false},  {"expires_iso", false}, {"name", false},
-    {"zip", false},         {"location", false}, {"file", false},  {"line", true},
+    {"call", false, true},     {"home_bbs", false, true}, {"route", false, true},        {"date", false, true},
+    {"date_iso", false, true}, {"expires", false, true},  {"expires_iso", false, true}, {"name", false, true},
+    {"zip", false, true},      {"location", false, true}, {"file", false, false},       {"line", true, false},
 };
 
 // The texts of the columns, in order.
@@ -81,10 +82,10 @@ void append_csv_row(std::string& out, std::string_view line, const RecordPlace& 
   // written as it stands, field by field.
   const bool plain = printable_ascii_without(line, ',', '"');
   bool first = true;
-  for_each_column(shown_record(line), place, [&](const Column&, std::string_view text) {
+  for_each_column(shown_record(line), place, [&](const Column& column, std::string_view text) {
     if (!first) out += ',';
     first = false;
-    if (plain)
+    if (plain && column.from_line)
       out += text;
     else
       append_csv_field(out, text);
@@ -104,7 +105,7 @@ void append_json_object(std::string& out, std::string_view line, const RecordPla
     out += "\": ";
     if (column.number) {
       out += text;
-    } else if (plain) {
+    } else if (plain && column.from_line) {
       out += '"';
       out += text;
       out += '"';
