@@ -94,13 +94,15 @@ std::vector<Filter> filters_of(const Arguments& arguments, std::string& error) {
 constexpr std::string_view ShownRecord::*kPadded[] = {&ShownRecord::call, &ShownRecord::home, &ShownRecord::date,
                                                       &ShownRecord::name, &ShownRecord::zip};
 
-// A record that matches: its line, where it stands, and the first eight
-// bytes of its call in an integer that orders as they do.
+// A record that matches: its line, where it stands, the first eight bytes
+// of its call in an integer that orders as they do, and its place in the
+// order of the files.
 struct Match {
   uint64_t prefix;
   std::string_view line;
   const std::string* file;
-  size_t number;
+  uint32_t number;
+  uint32_t found;
 };
 
 uint64_t call_prefix(std::string_view call) {
@@ -110,12 +112,26 @@ uint64_t call_prefix(std::string_view call) {
   return prefix;
 }
 
-// Sorts the matches by call, those of one call in the order of the files.
+// Sorts the matches by call, those of one call in the order of the files:
+// first spread by the call's first byte, then each part sorted on a thread
+// of its own.
 void sort_by_call(std::vector<Match>& matches) {
-  std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return line_key(a.line) < line_key(b.line);  // the calls, after their "C~"
+  size_t starts[257] = {};
+  for (const Match& match : matches) ++starts[(match.prefix >> 56) + 1];
+  for (size_t i = 1; i <= 256; ++i) starts[i] += starts[i - 1];
+  std::vector<Match> spread(matches.size());
+  size_t next[256];
+  std::copy(starts, starts + 256, next);
+  for (const Match& match : matches) spread[next[match.prefix >> 56]++] = match;
+  in_parallel(256, [&](size_t part) {
+    std::sort(spread.begin() + static_cast<long>(starts[part]), spread.begin() + static_cast<long>(starts[part + 1]),
+              [](const Match& a, const Match& b) {
+                if (a.prefix != b.prefix) return a.prefix < b.prefix;
+                const std::string_view key_a = line_key(a.line), key_b = line_key(b.line);  // "C~" and the call
+                return key_a != key_b ? key_a < key_b : a.found < b.found;
+              });
   });
+  matches.swap(spread);
 }
 
 // The matches as a table, each padded field as wide as the widest of its
@@ -150,24 +166,39 @@ int run_list(Tool& tool, const Arguments& arguments) {
   if (!error.empty()) return usage_error(tool, kListCommand, error);
   const Host host = read_host(tool);
   const WpDirectory directory = list_wp_directory(tool, host.config);
-  // Every bucket's bytes stay for the matches; its lines only while it is read.
-  std::deque<std::string> contents;
-  std::vector<BucketLine> lines;
-  std::vector<Match> matches;
-  size_t widths[std::size(kPadded)] = {};
-  for (const WpEntry& entry : directory.entries) {
-    if (entry.kind != EntryKind::kBucket) continue;
-    std::string& content = contents.emplace_back();
-    read_bucket_content(tool, entry, content);
-    split_lines(content, lines);
-    for (const BucketLine& line : lines) {
+  // Every bucket's bytes stay for the matches. They are read one after the
+  // other, then looked through on a few threads, each bucket's matches and
+  // column widths apart.
+  std::vector<const WpEntry*> entries;
+  for (const WpEntry& entry : directory.entries)
+    if (entry.kind == EntryKind::kBucket) entries.push_back(&entry);
+  std::vector<std::string> contents(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) read_bucket_content(tool, *entries[i], contents[i]);
+  struct Found {
+    std::vector<Match> matches;
+    size_t widths[std::size(kPadded)] = {};
+  };
+  std::vector<Found> found(entries.size());
+  in_parallel(entries.size(), [&](size_t bucket) {
+    Found& mine = found[bucket];
+    for (const BucketLine& line : bucket_lines(contents[bucket])) {
       if (line.kind != LineKind::kRecord) continue;
       const ShownRecord record = shown_record(line.text);
       if (!std::all_of(filters.begin(), filters.end(), [&](const Filter& f) { return f(record); })) continue;
-      matches.push_back({call_prefix(record.call), line.text, &entry.path, line.number});
+      mine.matches.push_back({call_prefix(record.call), line.text, &entries[bucket]->path,
+                              static_cast<uint32_t>(line.number), 0});
       for (size_t field = 0; field < std::size(kPadded); ++field)
-        widths[field] = std::max(widths[field], (record.*kPadded[field]).size());
+        mine.widths[field] = std::max(mine.widths[field], (record.*kPadded[field]).size());
     }
+  });
+  std::vector<Match> matches;
+  size_t widths[std::size(kPadded)] = {};
+  for (Found& mine : found) {
+    for (Match& match : mine.matches) {
+      match.found = static_cast<uint32_t>(matches.size());
+      matches.push_back(match);
+    }
+    for (size_t field = 0; field < std::size(kPadded); ++field) widths[field] = std::max(widths[field], mine.widths[field]);
   }
   if (arguments.has("--count")) {
     tool.out << static_cast<long>(matches.size()) << '\n';
