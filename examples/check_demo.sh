@@ -3,6 +3,9 @@
 # example host still shows what the demo promises.
 # usage: check_demo.sh BUILD_DIR
 set -u
+# Byte by byte, whatever the caller's locale: the mark of the status lines
+# is one character of several bytes, matched as [^ ]*.
+export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 out=$("$here/../scripts/demo.sh" --built "$1" --remove 2>&1)
 status=$?
@@ -20,8 +23,8 @@ refuse() {
   fi
 }
 [ $status -eq 0 ] || { echo "demo.sh ended with status $status"; failed=1; }
-expect 'SRV>:Keldor at (..:..:..) . 6 msgs\. 2 updates 5 added$'
-expect 'SRV>:Mirtas at (..:..:..) . 19 msgs\. 3 updates 5 added  0 using headers\.$'
+expect 'SRV>:Keldor at (..:..:..) [^ ]* 6 msgs\. 2 updates 5 added$'
+expect 'SRV>:Mirtas at (..:..:..) [^ ]* 19 msgs\. 3 updates 5 added  0 using headers\.$'
 expect '^  -C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~981105 '
 expect '^  +C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~240312 N~Jane Z~94017 L~Brookfield CA$'
 expect '^  +C~AA0XYZ Q~K0BBS.#STP.MN.USA.NA O~240305 E~250101 N~Rosa Z~55012 L~Lakeside MN$'

@@ -51,7 +51,7 @@ TEST(DiskList, RealDiskListsTheCurrentDirectoryForAnEmptyText) {
   EXPECT_EQ(names, std::vector<std::string>{"PARMS.BB"});
 }
 
-TEST(DiskList, RealDiskFailsOnAMissingOrUnreadableDirectory) {
+TEST(DiskList, RealDiskFailsOnAMissingDirectory) {
   testing::HostDir host;
   RealDisk disk;
   try {
@@ -60,7 +60,12 @@ TEST(DiskList, RealDiskFailsOnAMissingOrUnreadableDirectory) {
   } catch (const RunError& error) {
     EXPECT_EQ(error.number(), err::kPathNotFound);
   }
+}
+
+TEST(DiskList, RealDiskFailsOnAnUnreadableDirectory) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+  testing::HostDir host;
+  RealDisk disk;
   host.write("closed/x", "");
   ::chmod(host.file("closed").c_str(), 0);
   try {
