@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "hdrupdate/message_record.h"
+
 namespace wp::bench {
 namespace {
 
@@ -35,17 +37,6 @@ std::vector<Sender> make_senders(Random& random, HostModel& model, long count) {
   return senders;
 }
 
-// A length-prefixed text of `width` characters at `offset`.
-void put_text(std::string& record, size_t offset, size_t width, const std::string& text) {
-  size_t length = std::min(text.size(), width);
-  record[offset] = static_cast<char>(length);
-  record.replace(offset + 1, length, text, 0, length);
-}
-
-void put_little_endian(std::string& record, size_t offset, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) record[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // The sender of a message: half the messages come from a few busy senders,
 // the others from anyone.
 const Sender& pick_sender(Random& random, const std::vector<Sender>& senders) {
@@ -57,10 +48,9 @@ const Sender& pick_sender(Random& random, const std::vector<Sender>& senders) {
 
 long write_message_file(Random& random, HostModel& model, const std::string& path, long messages) {
   std::vector<Sender> senders = make_senders(random, model, std::min(kSenders, std::max(messages, 1L)));
-  std::string file(static_cast<size_t>(messages) * kMessageRecordBytes, '\0');
+  std::string file(static_cast<size_t>(messages) * kMessageRecordSize, '\0');
   std::unordered_set<std::string> calls;
   for (long number = 2; number <= messages; ++number) {
-    std::string record(kMessageRecordBytes, '\0');
     const Sender& sender = pick_sender(random, senders);
     std::string call = sender.call;  // or, for a few, the sysop, an excluded call or none
     if (random.percent(1)) call = model.sysop;
@@ -68,15 +58,10 @@ long write_message_file(Random& random, HostModel& model, const std::string& pat
     else if (random.percent(0.3)) call.clear();
     bool with_route = sender.gives_route != random.percent(5);
     std::string route = with_route ? (random.percent(50) ? "." : "") + sender.home->route : "";
-
-    put_little_endian(record, 0, static_cast<uint32_t>(number), 2);
-    put_text(record, 60, 6, call);
-    put_text(record, 67, 10, sender.home->call);
-    put_text(record, 78, 32, route);
     int32_t date = kFirstDateCount + kDateCountStep * static_cast<int32_t>(number) +
                    static_cast<int32_t>(random.below(kDateCountStep));
-    put_little_endian(record, 115, static_cast<uint32_t>(date), 4);
-    file.replace(static_cast<size_t>(number - 1) * kMessageRecordBytes, kMessageRecordBytes, record);
+    file.replace(static_cast<size_t>(number - 1) * kMessageRecordSize, kMessageRecordSize,
+                 encode_message_record({static_cast<uint16_t>(number), call, sender.home->call, route, date}));
     if (!call.empty()) calls.insert(call);
   }
   save_file(path, file);

@@ -7,9 +7,6 @@
 
 namespace wp::bench {
 
-/// The size of one record of the host message file.
-inline constexpr size_t kMessageRecordBytes = 272;
-
 /// Writes the host message file at `path`: `messages` records of 272 bytes,
 /// record n holding message number n (record 1 is the file's unused first
 /// record), newest last, with dates rising. About 5,000 senders (fewer in a

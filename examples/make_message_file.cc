@@ -17,35 +17,18 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <vector>
+
+#include "hdrupdate/message_record.h"
 
 namespace {
 
-constexpr size_t kRecordSize = 272;
-
-// A text field of the record: a length byte at `offset`, then `width` bytes.
-struct TextArea {
-  size_t offset;
-  size_t width;
-  const char* what;
-};
-constexpr TextArea kCall{60, 6, "call"};
-constexpr TextArea kBbs{67, 10, "bbs"};
-constexpr TextArea kRoute{78, 32, "route"};
-constexpr size_t kNumberOffset = 0;
-constexpr size_t kDateOffset = 115;
-
-void put_little_endian(std::vector<char>& record, size_t offset, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) record[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void put_text(std::vector<char>& record, const TextArea& area, const std::string& word) {
+// The text of `word` ("-" for an empty one), which must fit `area`.
+std::string text_for(const std::string& word, wp::MessageTextArea area, const char* what) {
   std::string text = word == "-" ? "" : word;
   if (text.size() > area.width)
-    throw std::runtime_error(std::string(area.what) + " \"" + text + "\" is longer than " +
+    throw std::runtime_error(std::string(what) + " \"" + text + "\" is longer than " +
                              std::to_string(area.width) + " characters");
-  record[area.offset] = static_cast<char>(text.size());
-  text.copy(&record[area.offset + 1], text.size());
+  return text;
 }
 
 // The host counts time in two-second steps from 1 January 1981, 00:00.
@@ -67,7 +50,7 @@ int32_t date_count(const std::string& date, const std::string& time) {
   return static_cast<int32_t>(count);
 }
 
-std::vector<char> record_from(const std::string& line) {
+std::string record_from(const std::string& line) {
   std::istringstream words(line);
   std::string number, call, bbs, route, date, time, extra;
   if (!(words >> number >> call >> bbs >> route >> date >> time) || (words >> extra))
@@ -76,13 +59,11 @@ std::vector<char> record_from(const std::string& line) {
       std::stoul(number) > 65535)
     throw std::runtime_error("message number \"" + number + "\" is not 0 to 65535");
 
-  std::vector<char> record(kRecordSize, 0);
-  put_little_endian(record, kNumberOffset, static_cast<uint32_t>(std::stoul(number)), 2);
-  put_text(record, kCall, call);
-  put_text(record, kBbs, bbs);
-  put_text(record, kRoute, route);
-  put_little_endian(record, kDateOffset, static_cast<uint32_t>(date_count(date, time)), 4);
-  return record;
+  const std::string call_text = text_for(call, wp::kMessageCallArea, "call");
+  const std::string bbs_text = text_for(bbs, wp::kMessageBbsArea, "bbs");
+  const std::string route_text = text_for(route, wp::kMessageRouteArea, "route");
+  return wp::encode_message_record(
+      {static_cast<uint16_t>(std::stoul(number)), call_text, bbs_text, route_text, date_count(date, time)});
 }
 
 }  // namespace
@@ -103,8 +84,7 @@ int main(int argc, char** argv) {
     if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#')
       continue;
     try {
-      std::vector<char> record = record_from(line);
-      bytes.append(record.begin(), record.end());
+      bytes += record_from(line);
     } catch (const std::exception& e) {
       std::cerr << argv[1] << ":" << line_number << ": " << e.what() << "\n";
       return 1;

@@ -7,20 +7,19 @@ namespace wp {
 
 void read_command_letters(Run& run) {
   const std::string tail = upper(run.command_tail);
-  const bool mirtas = run.program == Program::kMirtas;
   auto has = [&tail](std::string_view letters) { return tail.find(letters) != std::string::npos; };
 
   run.switches.queue = has("M");
-  if (mirtas) {
+  if (run.traits.scan_letters) {
     size_t r = tail.find('R');
     if (r != std::string::npos) run.start_message = read_number(std::string_view(tail).substr(r + 1));
     if (run.start_message <= 2) run.start_message = 2;
     run.switches.add_only = has("A");
   }
-  run.report_name = report_file_name(run.program);
+  run.report_name = run.traits.report_file;
   run.last_file_name = run.report_name;
   run.switches.keep_report = has("O") && run.disk.exists(run.report_name);
-  if (mirtas) run.switches.copy = has("DV");
+  if (run.traits.scan_letters) run.switches.copy = has("DV");
 }
 
 }  // namespace wp

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 
 namespace wp {
 namespace {
@@ -12,9 +12,9 @@ struct Case {
   Program program;
   const char* tail;
   bool report_exists;
-  float start_before;  // mirtas: from LAST.WPH
+  HostNumber start_before;  // mirtas: from LAST.WPH
   bool queue, keep_report, add_only, copy;
-  float start_after;
+  HostNumber start_after;
 };
 
 void check(const Case& c) {

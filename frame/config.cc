@@ -10,33 +10,29 @@
 namespace wp {
 namespace {
 
-enum class Key { kWpDir, kSizeLimit, kFileType, kTempDir, kBbSign, kLookupFile, kMsgFile, kMsgDir };
-
 struct KeyRule {
   const char* word;  // compared with as many leading characters of the line
-  Key key;
+  ConfigKey key;
   bool counted;
-  bool keldor;
-  bool mirtas;
 };
 
 // In the order in which a line is tested.
 constexpr KeyRule kKeys[] = {
-    {";DARVIK_DIR", Key::kWpDir, false, true, true},
-    {";WP_FILE_SIZE", Key::kSizeLimit, false, true, true},
-    {";WP_FILE_TYPE", Key::kFileType, false, true, true},
-    {"TEMP_DIR", Key::kTempDir, false, true, false},
-    {"BB_SIGN", Key::kBbSign, true, true, true},
-    {"H_LOOKUP_FILE", Key::kLookupFile, true, true, false},
-    {"MSG_FILE", Key::kMsgFile, true, true, true},
-    {"MSG_DIR", Key::kMsgDir, true, true, false},
+    {";DARVIK_DIR", ConfigKey::kWpDir, false},
+    {";WP_FILE_SIZE", ConfigKey::kSizeLimit, false},
+    {";WP_FILE_TYPE", ConfigKey::kFileType, false},
+    {"TEMP_DIR", ConfigKey::kTempDir, false},
+    {"BB_SIGN", ConfigKey::kBbSign, true},
+    {"H_LOOKUP_FILE", ConfigKey::kLookupFile, true},
+    {"MSG_FILE", ConfigKey::kMsgFile, true},
+    {"MSG_DIR", ConfigKey::kMsgDir, true},
 };
 
 constexpr size_t kValueWidth = 60;
 
-const KeyRule* key_of_line(Program program, std::string_view line) {
+const KeyRule* key_of_line(const ConfigKeys& keys, std::string_view line) {
   for (const KeyRule& rule : kKeys) {
-    if (!(program == Program::kKeldor ? rule.keldor : rule.mirtas)) continue;
+    if (!keys.reads(rule.key)) continue;
     std::string_view word = rule.word;
     if (upper(line.substr(0, word.size())) == word) return &rule;
   }
@@ -44,9 +40,9 @@ const KeyRule* key_of_line(Program program, std::string_view line) {
 }
 
 // Takes one line; returns true when it was taken by a counted key.
-bool take_line(Program program, std::string_view raw_line, Config& config) {
+bool take_line(const ConfigKeys& keys, std::string_view raw_line, Config& config) {
   std::string line = trim_left(raw_line);
-  const KeyRule* rule = key_of_line(program, line);
+  const KeyRule* rule = key_of_line(keys, line);
   if (!rule) return false;
   std::string upper_line = upper(line);
   size_t equals = upper_line.find('=');
@@ -54,34 +50,32 @@ bool take_line(Program program, std::string_view raw_line, Config& config) {
   std::string window = upper_line.substr(std::min(from, upper_line.size()), kValueWidth);
   std::string value = trim(window);
   switch (rule->key) {
-    case Key::kWpDir: config.wp_dir = value; break;
-    case Key::kSizeLimit: config.size_limit = read_number(value); break;
-    case Key::kFileType: config.file_type = left(trim_left(window), 1); break;
-    case Key::kTempDir: config.temp_dir = value; break;
-    case Key::kBbSign: config.bb_sign = value; break;
-    case Key::kLookupFile: config.lookup_file = value; break;
-    case Key::kMsgFile: config.msg_file = value; break;
-    case Key::kMsgDir: config.msg_dir = value; break;
+    case ConfigKey::kWpDir: config.wp_dir = value; break;
+    case ConfigKey::kSizeLimit: config.size_limit = read_number(value); break;
+    case ConfigKey::kFileType: config.file_type = left(trim_left(window), 1); break;
+    case ConfigKey::kTempDir: config.temp_dir = value; break;
+    case ConfigKey::kBbSign: config.bb_sign = value; break;
+    case ConfigKey::kLookupFile: config.lookup_file = value; break;
+    case ConfigKey::kMsgFile: config.msg_file = value; break;
+    case ConfigKey::kMsgDir: config.msg_dir = value; break;
   }
   return rule->counted;
 }
 
-int counted_key_stop(Program program) { return program == Program::kKeldor ? 4 : 2; }
-
 }  // namespace
 
-Config read_config(Program program, Disk& disk) {
+Config read_config(Disk& disk, const ConfigKeys& keys) {
   std::unique_ptr<ReadFile> file = disk.open_read("PARMS.BB");
   LineReader lines(*file);
   Config config;
   int found = 0;
-  while (!lines.at_end() && found < counted_key_stop(program)) {
-    if (take_line(program, lines.read_line(), config)) ++found;
+  while (!lines.at_end() && found < keys.stop_count()) {
+    if (take_line(keys, lines.read_line(), config)) ++found;
   }
   return config;
 }
 
-float apply_size_limit_default(float limit) {
+HostNumber apply_size_limit_default(HostNumber limit) {
   if (limit == 0 || limit > 32000) return 32000;
   return limit;
 }

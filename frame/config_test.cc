@@ -3,20 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "frame/error_table.h"
-#include "platform/memory_disk.h"
+#include "frame/program.h"
+#include "testsupport/memory_disk.h"
 #include "platform/run_error.h"
 
 namespace wp {
 namespace {
 
-Config read_from(Program program, const std::string& parms) {
+const ConfigKeys& kKeldorKeys = traits_of(Program::kKeldor).config_keys;
+const ConfigKeys& kMirtasKeys = traits_of(Program::kMirtas).config_keys;
+
+Config read_from(const ConfigKeys& keys, const std::string& parms) {
   MemoryDisk disk;
   disk.put("PARMS.BB", parms);
-  return read_config(program, disk);
+  return read_config(disk, keys);
 }
 
 TEST(Config, ReadsTheHostKeys) {
-  Config config = read_from(Program::kKeldor,
+  Config config = read_from(kKeldorKeys,
                             "; comment\r\n"
                             "  bb_sign = n0sys  \r\n"
                             ";DARVIK_DIR=c:\\bbs\\wp\\\r\n"
@@ -39,17 +43,29 @@ TEST(Config, ReadsTheHostKeys) {
 TEST(Config, StopsAtTheCountedKeys) {
   // Four counted keys above the WP directory: keldor never sees it.
   std::string parms = "BB_SIGN=A\nH_LOOKUP_FILE=B\nMSG_FILE=C\nMSG_DIR=D\n;DARVIK_DIR=WP\\\n";
-  EXPECT_EQ(read_from(Program::kKeldor, parms).wp_dir, "");
+  EXPECT_EQ(read_from(kKeldorKeys, parms).wp_dir, "");
   // Mirtas stops after BB_SIGN and MSG_FILE.
-  EXPECT_EQ(read_from(Program::kMirtas, parms).wp_dir, "");
-  EXPECT_EQ(read_from(Program::kMirtas, "BB_SIGN=A\nMSG_DIR=X\n;DARVIK_DIR=WP\\\nMSG_FILE=C\n").wp_dir,
+  EXPECT_EQ(read_from(kMirtasKeys, parms).wp_dir, "");
+  EXPECT_EQ(read_from(kMirtasKeys, "BB_SIGN=A\nMSG_DIR=X\n;DARVIK_DIR=WP\\\nMSG_FILE=C\n").wp_dir,
             "WP\\");
   // A counted key twice counts twice.
-  Config twice = read_from(Program::kMirtas, "BB_SIGN=A\nBB_SIGN=B\nMSG_FILE=C\n");
+  Config twice = read_from(kMirtasKeys, "BB_SIGN=A\nBB_SIGN=B\nMSG_FILE=C\n");
   EXPECT_EQ(twice.bb_sign, "B");
   EXPECT_EQ(twice.msg_file, "");
   // Mirtas does not know keldor's keys.
-  EXPECT_EQ(read_from(Program::kMirtas, "TEMP_DIR=T\n").temp_dir, "");
+  EXPECT_EQ(read_from(kMirtasKeys, "TEMP_DIR=T\n").temp_dir, "");
+}
+
+TEST(Config, AKeySetOfItsOwnReadsOnlyItsKeysAndStopsAtItsCount) {
+  const ConfigKeys keys{{ConfigKey::kWpDir, ConfigKey::kBbSign, ConfigKey::kMsgDir}, 1};
+  const std::string parms = "TEMP_DIR=T\nMSG_FILE=F\n;DARVIK_DIR=WP\\\nBB_SIGN=A\nMSG_DIR=D\n";
+  Config config = read_from(keys, parms);
+  EXPECT_EQ(config.temp_dir, "");
+  EXPECT_EQ(config.msg_file, "");  // a counted key that is not read does not count either
+  EXPECT_EQ(config.wp_dir, "WP\\");
+  EXPECT_EQ(config.bb_sign, "A");
+  EXPECT_EQ(config.msg_dir, "");  // reading stopped at BB_SIGN
+  EXPECT_EQ(read_from(ConfigKeys{{ConfigKey::kBbSign, ConfigKey::kMsgDir}, 2}, parms).msg_dir, "D");
 }
 
 TEST(Config, ValueRules) {
@@ -72,7 +88,7 @@ TEST(Config, ValueRules) {
       {"", &Config::file_type, "S"},
   };
   for (const Case& c : cases) {
-    Config config = read_from(Program::kKeldor, c.parms);
+    Config config = read_from(kKeldorKeys, c.parms);
     // Spaces after "=" count toward the 60 characters.
     std::string expected = c.expected ? c.expected : std::string(58, 'X');
     EXPECT_EQ(config.*c.field, expected) << c.parms;
@@ -82,21 +98,21 @@ TEST(Config, ValueRules) {
 TEST(Config, SizeLimitDefaultAndCeiling) {
   struct Case {
     const char* line;
-    float limit;
+    HostNumber limit;
   } cases[] = {
       {";WP_FILE_SIZE=", 32000},   {";WP_FILE_SIZE=abc", 32000}, {";WP_FILE_SIZE=0", 32000},
       {";WP_FILE_SIZE=40000", 32000}, {";WP_FILE_SIZE=-5", -5},   {";WP_FILE_SIZE=1", 1},
       {";WP_FILE_SIZE= 1 2", 12},  {"", 32000},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(apply_size_limit_default(read_from(Program::kMirtas, c.line).size_limit), c.limit)
+    EXPECT_EQ(apply_size_limit_default(read_from(kMirtasKeys, c.line).size_limit), c.limit)
         << c.line;
 }
 
 TEST(Config, MissingFileIsNotFound) {
   MemoryDisk disk;
   try {
-    read_config(Program::kKeldor, disk);
+    read_config(disk, kKeldorKeys);
     FAIL();
   } catch (const RunError& error) {
     EXPECT_EQ(error.number(), 53);

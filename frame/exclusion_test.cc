@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_disk.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp {
 namespace {

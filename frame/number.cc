@@ -25,14 +25,14 @@ class Cursor {
   size_t at_ = 0;
 };
 
-float clamp_to_single(double value) {
+HostNumber clamp_to_single(double value) {
   if (std::isnan(value)) return 0;
   if (value > FLT_MAX) return FLT_MAX;
   if (value < -FLT_MAX) return -FLT_MAX;
-  return static_cast<float>(value);
+  return static_cast<HostNumber>(value);
 }
 
-float read_radix_number(Cursor& cursor, int radix) {
+HostNumber read_radix_number(Cursor& cursor, int radix) {
   double value = 0;
   for (;;) {
     int c = cursor.peek();
@@ -49,7 +49,7 @@ float read_radix_number(Cursor& cursor, int radix) {
 
 }  // namespace
 
-float read_number(std::string_view text) {
+HostNumber read_number(std::string_view text) {
   Cursor cursor(text);
   if (cursor.peek() == '&') {
     cursor.advance();
@@ -62,7 +62,7 @@ float read_number(std::string_view text) {
       cursor.advance();
       return read_radix_number(cursor, 8);
     }
-    return read_radix_number(cursor, 8);
+    return 0;  // "&" begins no number unless the H or O of a prefix follows
   }
 
   // Collect the number as a plain decimal text and let strtod do the rounding.
@@ -81,7 +81,9 @@ float read_number(std::string_view text) {
     cursor.advance();
   }
   if (!digits) return 0;
-  if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+  // The exponent letters count in upper case only: "9e0601" is 9, not a
+  // number too large to be a date.
+  if (c == 'E' || c == 'D') {
     cursor.advance();
     long exponent = 0;
     bool negative = false;
@@ -100,7 +102,7 @@ float read_number(std::string_view text) {
   return clamp_to_single(std::strtod(number.c_str(), nullptr));
 }
 
-std::string number_text(float value) {
+std::string number_text(HostNumber value) {
   std::string sign = value < 0 ? "-" : " ";
   double magnitude = std::fabs(static_cast<double>(value));
   if (magnitude == 0) return " 0";

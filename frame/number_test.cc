@@ -9,7 +9,7 @@ namespace {
 
 TEST(NumberText, FollowsTheHostPrintRule) {
   struct Case {
-    float value;
+    HostNumber value;
     const char* text;
   } cases[] = {
       {0, " 0"},
@@ -37,7 +37,7 @@ TEST(NumberText, FollowsTheHostPrintRule) {
 TEST(ReadNumber, FollowsTheHostReadingRule) {
   struct Case {
     const char* text;
-    float value;
+    HostNumber value;
   } cases[] = {
       {"", 0},
       {"abc", 0},
@@ -53,12 +53,20 @@ TEST(ReadNumber, FollowsTheHostReadingRule) {
       {".5", 0.5f},
       {"1E3", 1000},
       {"1D3", 1000},
-      {"2.5e-1", 0.25f},
+      {"2.5E-1", 0.25f},
+      {"2.5e-1", 2.5f},  // the letters E and D are upper case only
+      {"9e0601", 9},
+      {"9d0601", 9},
       {"1E", 1},
       {"&HFF", 255},
       {"&HFFFF", 65535},
       {"&O17", 15},
+      {"&H1f", 31},  // hex digits in either case
       {"&hFF", 0},  // the letters H and O are upper case only
+      {"&h1F", 0},
+      {"&o17", 0},
+      {"&00777", 0},  // "&" without H or O begins no number
+      {"&17", 0},
       {"9E0601", FLT_MAX},
       {"-9E99", -FLT_MAX},
       {"99999999999999999999999999999999999999999", FLT_MAX},

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,27 +14,15 @@
 namespace wp {
 namespace {
 
-constexpr const char* kVersion = "2.13";
+void print_usage(Program program, std::FILE* out) {
+  const std::string_view usage = traits_of(program).usage;
+  std::fwrite(usage.data(), 1, usage.size(), out);
+}
 
-void print_usage(Program program) {
-  if (program == Program::kKeldor) {
-    std::printf(
-        "usage: keldor [letters]\n"
-        "Stores the WP update messages of KELDOR.IN in the White Pages database.\n"
-        "Run in the host directory that holds PARMS.BB. Letters, anywhere in the tail:\n"
-        "  M  queue the changes for the distribution server in SOLVEN.OUT\n"
-        "  O  append to an existing KELDOR.OUT instead of starting it afresh\n");
-  } else {
-    std::printf(
-        "usage: mirtas [letters]\n"
-        "Stores what the headers of the host's new messages tell in the White Pages database.\n"
-        "Run in the host directory that holds PARMS.BB. Letters, anywhere in the tail:\n"
-        "  M   queue the changes for the distribution server in SOLVEN.OUT\n"
-        "  O   append to an existing MIRTAS.OUT instead of starting it afresh\n"
-        "  Rn  scan back to message number n instead of the one in LAST.WPH\n"
-        "  A   only add calls that have no record yet\n"
-        "  DV  read a copy of the message file (MIRTAS.TMP)\n");
-  }
+// The first word of the tail, after any leading spaces.
+std::string first_word(const std::string& tail) {
+  const size_t start = std::min(tail.find_first_not_of(' '), tail.size());
+  return tail.substr(start, tail.find(' ', start) - start);
 }
 
 }  // namespace
@@ -44,13 +33,21 @@ int program_main(Program program, int argc, char** argv, ProgramSteps& steps) {
     if (i > 1) tail += ' ';
     tail += argv[i];
   }
+  const std::string name(traits_of(program).command);
   if (tail == "--help" || tail == "-h" || tail == "/?") {
-    print_usage(program);
+    print_usage(program, stdout);
     return 0;
   }
   if (tail == "--version") {
-    std::printf("%s %s\n", program == Program::kKeldor ? "keldor" : "mirtas", kVersion);
+    std::printf("%s %s\n", name.c_str(), std::string(kVersion).c_str());
     return 0;
+  }
+  // Read as letters, an option such as --dry-run would set R, O and more and
+  // start a real run; it is refused before any file is touched.
+  if (const std::string word = first_word(tail); word.starts_with("--")) {
+    std::fprintf(stderr, "%s: unknown option %s\n", name.c_str(), word.c_str());
+    print_usage(program, stderr);
+    return 2;
   }
 
   prefer_large_pages();

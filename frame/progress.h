@@ -18,8 +18,9 @@ inline void print_progress(Run& run, std::string_view text) {
   run.print_at(kStatusRow, kProgressColumn, text);
 }
 
-/// Keldor's progress field: the file type mark and the first 8 characters of
-/// the status text.
+/// The progress field of a program whose progress shows the status text
+/// (ProgressStyle::kStatusText): the file type mark and the first 8
+/// characters of the status text.
 inline void show_status_progress(Run& run) {
   print_progress(run, type_mark(run.config) + left(run.status_text, 8));
 }

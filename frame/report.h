@@ -17,12 +17,17 @@ void start_report(Run& run);
 /// Appends `text` (whole lines with their line breaks) to the report.
 void append_to_report(Run& run, std::string_view text);
 
-/// The size notice for a record refused because its bucket file
-/// `bucket_path` is over the limit: three lines, the record text ended once more.
-std::string size_notice(Program program, std::string_view bucket_path, std::string_view record);
+/// Holds the size notice for `record` (a record text, with its line end),
+/// refused because its bucket file `bucket_path` is over the limit: two
+/// lines that say so, the record and an empty line. The held notices go to
+/// the report once they reach 64 KB, and at the end of the run.
+void hold_size_notice(Run& run, std::string_view bucket_path, std::string_view record);
 
-/// Appends the size notice to the report. The last file name is left alone.
-void append_size_notice(Run& run, std::string_view bucket_path, std::string_view record);
+/// Appends the held notices to the report in one write, naming the bucket of
+/// the first as the last file name meanwhile, as that notice on its own would
+/// have; puts the last file name back after. On failure the notices stay
+/// held and the last file name names that bucket.
+void write_held_notices(Run& run);
 
 /// Deletes the report when it holds less than 120 bytes.
 void remove_short_report(Run& run);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
+#include "testsupport/faulty_disk.h"
+#include "platform/run_error.h"
 
 namespace wp {
 namespace {
@@ -11,7 +13,7 @@ namespace {
 struct Report {
   explicit Report(Program program, std::string sysop = "N0SYS") : run(program, platform, "") {
     run.config.bb_sign = std::move(sysop);
-    run.report_name = report_file_name(program);
+    run.report_name = run.traits.report_file;
   }
   MemoryDisk disk;
   MemoryScreen screen;
@@ -68,7 +70,7 @@ TEST(StartReport, HeaderIs34BytesAndTwiceTheCall) {
   }
 }
 
-TEST(SizeNotice, ThreeLinesAndAnEmptyOne) {
+TEST(SizeNotice, TwoLinesTheRecordAndAnEmptyLine) {
   struct Case {
     Program program;
     const char* path;
@@ -87,11 +89,58 @@ TEST(SizeNotice, ThreeLinesAndAnEmptyOne) {
   for (const Case& c : cases) {
     Report r(c.program);
     r.disk.put(r.run.report_name, "head\r\n");
-    r.run.last_file_name = c.path;
-    append_size_notice(r.run, c.path, c.record);
+    r.run.last_file_name = "before";
+    hold_size_notice(r.run, c.path, c.record);
+    EXPECT_EQ(r.disk.get(r.run.report_name), "head\r\n");  // held
+    EXPECT_EQ(r.run.last_file_name, "before");
+    write_held_notices(r.run);
     EXPECT_EQ(r.disk.get(r.run.report_name), std::string("head\r\n") + c.notice);
-    EXPECT_EQ(r.run.last_file_name, c.path);  // not changed by the notice
+    EXPECT_EQ(r.run.last_file_name, "before");
+    write_held_notices(r.run);  // nothing is held any more
+    EXPECT_EQ(r.disk.get(r.run.report_name), std::string("head\r\n") + c.notice);
   }
+}
+
+TEST(SizeNotice, HeldNoticesGoOutInBatches) {
+  Report r(Program::kKeldor);
+  const std::string record = std::string(200, 'x') + "\r\n";
+  r.run.last_file_name = "MSGS";
+  long held = 0;
+  // Notices of two buckets until the first batch is written.
+  while (!r.disk.exists("KELDOR.OUT")) hold_size_notice(r.run, ++held % 2 ? "WP\\1L.WP" : "WP\\2L.WP", record);
+  EXPECT_EQ(r.run.last_file_name, "MSGS");  // put back after the batch
+  const std::string first_batch = r.disk.get("KELDOR.OUT");
+  EXPECT_GE(first_batch.size(), 65536u);
+  EXPECT_LT(first_batch.size(), 65536u + 400);
+  hold_size_notice(r.run, "WP\\2L.WP", record);
+  hold_size_notice(r.run, "WP\\1L.WP", record);
+  write_held_notices(r.run);
+  EXPECT_EQ(r.run.last_file_name, "MSGS");
+  const std::string all = r.disk.get("KELDOR.OUT");
+  EXPECT_EQ(all.substr(first_batch.size()).find("Your filesize has been exceeded in file WP\\2L.WP\r\n"), 0u);
+  size_t notices = 0;
+  for (size_t at = all.find("Your filesize"); at != std::string::npos; at = all.find("Your filesize", at + 1))
+    ++notices;
+  EXPECT_EQ(notices, static_cast<size_t>(held + 2));
+}
+
+TEST(SizeNotice, AFailedWriteKeepsTheNoticesHeld) {
+  MemoryDisk memory;
+  FaultyDisk disk(memory);
+  disk.fail_at(1, err::kDiskFull);
+  MemoryScreen screen;
+  FixedClock clock{"12:00:00", "01-01-1993"};
+  Platform platform{disk, screen, clock};
+  wp::Run run(Program::kMirtas, platform, "");
+  run.report_name = "MIRTAS.OUT";
+  hold_size_notice(run, "0L.WP", "C~N0CALL Q~N0BBS\r\n");
+  EXPECT_THROW(write_held_notices(run), RunError);
+  EXPECT_EQ(run.last_file_name, "0L.WP");
+  write_held_notices(run);
+  EXPECT_EQ(memory.get("MIRTAS.OUT"),
+            "Your filesize has been exceeded in file 0L.WP\r\n"
+            "Mirtas was unable to add the following file to your database\r\n"
+            "C~N0CALL Q~N0BBS\r\n\r\n");
 }
 
 TEST(AppendToReport, CreatesAMissingReportAndAppends) {

@@ -7,6 +7,7 @@
 #include "frame/error_table.h"
 #include "frame/number.h"
 #include "frame/progress.h"
+#include "frame/recovery.h"
 #include "frame/report.h"
 #include "frame/text.h"
 #include "platform/file_ops.h"
@@ -15,19 +16,14 @@
 namespace wp {
 namespace {
 
-
-std::string input_name(Program program) {
-  return program == Program::kKeldor ? "KELDOR.IN" : "MIRTAS.TMP";
-}
-
 void put_cursor_back(Run& run) {
   run.screen.move(run.saved_cursor.row, run.saved_cursor.column);
   run.screen.finish();
 }
 
 void append_error_log(Run& run, int number) {
-  std::string block = "*** " + program_name(run.program) + " *** Execution error #" +
-                      number_text(static_cast<float>(number)) + std::string(kLineBreak) +
+  std::string block = "*** " + std::string(run.traits.name) + " *** Execution error #" +
+                      number_text(static_cast<HostNumber>(number)) + std::string(kLineBreak) +
                       std::string(kLineBreak) + std::string(kLineBreak);
   if (!run.last_file_name.empty())
     block += "Last file opened " + run.last_file_name + std::string(kLineBreak);
@@ -37,9 +33,18 @@ void append_error_log(Run& run, int number) {
   log->close();
 }
 
+// Writes what the steps and the report hold for the files of the run, all of
+// it even past a failure, which is then rethrown.
+void write_pending(Run& run, ProgramSteps& steps) {
+  CarryOn writes(run.last_file_name);
+  writes.attempt([&] { steps.write_pending(run); });
+  writes.attempt([&] { write_held_notices(run); });
+  writes.finish();
+}
+
 // The stop handler: shows the error, logs it and ends the run. Each part is
 // on its own, so that a failure while reporting a failure still ends the run.
-void stop(Run& run, int number) noexcept {
+void stop(Run& run, ProgramSteps& steps, int number) noexcept {
   auto attempt = [](auto&& part) {
     try {
       part();
@@ -49,19 +54,17 @@ void stop(Run& run, int number) noexcept {
   attempt([&] {
     run.screen.clear();
     run.screen.print_status_line(12, 12,
-                                 "Execution Error #" + printed_number(static_cast<float>(number)) +
+                                 "Execution Error #" + printed_number(static_cast<HostNumber>(number)) +
                                      " " + error_text(number, run.last_file_name));
     run.screen.move(13, 1);
   });
-  attempt([&] {
-    if (run.write_pending) run.write_pending();
-  });
+  attempt([&] { write_pending(run, steps); });
   attempt([&] { run.screen.bell(); });
   attempt([&] { append_error_log(run, number); });
-  if (run.program == Program::kKeldor) {
+  if (run.traits.stop_deletes_input) {
     attempt([&] {
-      run.last_file_name = "KELDOR.IN";
-      remove_if_exists(run.disk, "KELDOR.IN");
+      run.last_file_name = run.traits.input_file;
+      remove_if_exists(run.disk, run.traits.input_file);
     });
   }
   attempt([&] { put_cursor_back(run); });
@@ -69,7 +72,7 @@ void stop(Run& run, int number) noexcept {
 
 void armed_steps(Run& run, ProgramSteps& steps) {
   run.last_file_name = "PARMS.BB";
-  run.config = read_config(run.program, run.disk);
+  run.config = read_config(run.disk, run.traits.config_keys);
   run.exclusion = read_exclusion_list(run.disk, run.config.wp_dir);
   steps.read_state(run);
   run.config.size_limit = apply_size_limit_default(run.config.size_limit);
@@ -77,26 +80,26 @@ void armed_steps(Run& run, ProgramSteps& steps) {
   start_report(run);
   steps.prepare_input(run);
   steps.main_loop(run);
-  if (run.write_pending) run.write_pending();
+  write_pending(run, steps);
 
   steps.write_state(run);
-  steps.write_report_summary(run);
+  run.last_file_name = run.report_name;
+  if (const std::string summary = steps.report_summary(run); !summary.empty()) append_to_report(run, summary);
   if (run.switches.queue) steps.flush_queue(run);
   run.last_file_name = run.report_name;
   remove_short_report(run);
-  run.last_file_name = input_name(run.program);
-  remove_if_exists(run.disk, input_name(run.program));
+  run.last_file_name = run.traits.input_file;
+  remove_if_exists(run.disk, run.traits.input_file);
   run.screen.print_status_line(kStatusRow, 1, steps.screen_summary(run));
   put_cursor_back(run);
 }
 
 }  // namespace
 
-std::string startup_banner(Program program) {
-  bool keldor = program == Program::kKeldor;
-  std::string banner = "SRV>:" + program_name(program) + " " + (keldor ? "V2.13Da:" : "V2.13F:") +
-                       " processing started - White Pages update" + spaces(20);
-  return left(banner, keldor ? 80 : 78);
+std::string startup_banner(const ProgramTraits& traits) {
+  const std::string_view parts[] = {"SRV>:", traits.name, " V", kVersion, traits.banner_mark,
+                                    ": processing started - White Pages update"};
+  return left(concatenated(parts) + spaces(20), traits.status_width);
 }
 
 void run_program(Run& run, ProgramSteps& steps) {
@@ -104,12 +107,12 @@ void run_program(Run& run, ProgramSteps& steps) {
   try {
     run.saved_cursor = run.screen.cursor();
     if (run.saved_cursor.row == kStatusRow) run.saved_cursor.row = kStatusRow + 1;
-    if (run.program == Program::kKeldor && !run.disk.exists("KELDOR.IN")) {
+    if (run.traits.needs_input && !run.disk.exists(run.traits.input_file)) {
       put_cursor_back(run);
       return;
     }
-    run.print_at(kStatusRow, 1, startup_banner(run.program));
-    if (run.program == Program::kKeldor) {
+    run.print_at(kStatusRow, 1, startup_banner(run.traits));
+    if (run.traits.progress == ProgressStyle::kStatusText) {
       run.status_text = "Get cfg." + spaces(10);
       print_progress(run, left(run.status_text, 8));
     }
@@ -120,11 +123,11 @@ void run_program(Run& run, ProgramSteps& steps) {
   try {
     armed_steps(run, steps);
   } catch (const RunError& error) {
-    stop(run, error.number());
+    stop(run, steps, error.number());
   } catch (const std::bad_alloc&) {
-    stop(run, err::kOutOfMemory);
+    stop(run, steps, err::kOutOfMemory);
   } catch (const std::exception&) {
-    stop(run, err::kInternalError);
+    stop(run, steps, err::kInternalError);
   }
 }
 

@@ -8,6 +8,7 @@ namespace wp {
 
 /// The steps of a run that each program does its own way. The run frame
 /// calls them in order; a RunError from any of them goes to the frame's trap.
+/// A steps object serves one run.
 class ProgramSteps {
  public:
   virtual ~ProgramSteps() = default;
@@ -17,18 +18,23 @@ class ProgramSteps {
   virtual void prepare_input(Run&) {}
   /// Opens the input and works through it.
   virtual void main_loop(Run& run) = 0;
+  /// Writes out what the steps hold in memory for the files of the run. The
+  /// frame calls it where the run closes all its files: after the main loop
+  /// and when the trap stops the run, so perhaps twice; a call after one
+  /// that succeeded writes nothing.
+  virtual void write_pending(Run&) {}
   /// First of the end of run: state kept for the next run.
   virtual void write_state(Run&) {}
   /// Writes the update queue to SOLVEN.OUT; called only under the queue switch.
   virtual void flush_queue(Run& run) = 0;
-  /// The report summary lines.
-  virtual void write_report_summary(Run& run) = 0;
+  /// The report summary lines, with their line breaks; empty: none.
+  virtual std::string report_summary(Run& run) = 0;
   /// The screen summary: the closing status line of a normal run.
   virtual std::string screen_summary(Run& run) = 0;
 };
 
 /// The start-up banner on the status line.
-std::string startup_banner(Program program);
+std::string startup_banner(const ProgramTraits& traits);
 
 /// Runs the program from start to exit. Never throws: a failure after the
 /// trap is armed ends the run through the trap (error screen, ERROR.LOG).

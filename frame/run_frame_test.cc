@@ -6,9 +6,9 @@
 
 #include "frame/report.h"
 #include "frame/summary.h"
-#include "platform/faulty_disk.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
+#include "testsupport/faulty_disk.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 #include "platform/run_error.h"
 
 namespace wp {
@@ -26,15 +26,16 @@ class RecordingSteps : public ProgramSteps {
     calls_.push_back("main_loop " + run.report_name);
     if (fail_in_loop) throw RunError(fail_in_loop);
   }
+  void write_pending(Run& run) override { calls_.push_back("write_pending " + run.last_file_name); }
   void write_state(Run&) override { calls_.push_back("write_state"); }
   void flush_queue(Run&) override { calls_.push_back("flush_queue"); }
-  void write_report_summary(Run& run) override {
-    calls_.push_back("write_report_summary");
-    append_to_report(run, std::string(200, 'x'));
+  std::string report_summary(Run&) override {
+    calls_.push_back("report_summary");
+    return std::string(200, 'x');
   }
   std::string screen_summary(Run& run) override {
     calls_.push_back("screen_summary");
-    return run.program == Program::kKeldor ? keldor_screen_summary(run) : mirtas_screen_summary(run);
+    return "SRV>:" + std::string(run.traits.name) + " at (" + run.clock.time_text() + ") ";
   }
   int fail_in_loop = 0;
 
@@ -78,8 +79,8 @@ TEST(RunFrame, NormalRunInOrder) {
   h.disk.put("MIRTAS.TMP", "old copy");
   h.run("m");
   EXPECT_EQ(h.calls, (std::vector<std::string>{"read_state", "prepare_input", "main_loop MIRTAS.OUT",
-                                                "write_state", "write_report_summary", "flush_queue",
-                                                "screen_summary"}));
+                                                "write_pending MIRTAS.OUT", "write_state", "report_summary",
+                                                "flush_queue", "screen_summary"}));
   EXPECT_FALSE(h.disk.exists("MIRTAS.TMP"));
   EXPECT_TRUE(h.disk.exists("MIRTAS.OUT"));
   EXPECT_EQ(h.screen.status_line().substr(0, 26), "SRV>:Mirtas at (12:34:56) ");
@@ -90,10 +91,10 @@ TEST(RunFrame, KeldorBannerAndStatus) {
   Harness h(Program::kKeldor);
   h.disk.put("KELDOR.IN", "");
   h.disk.put("PARMS.BB", kParms);
-  EXPECT_EQ(startup_banner(Program::kKeldor).size(), 80u);
-  EXPECT_EQ(startup_banner(Program::kMirtas).size(), 78u);
-  EXPECT_EQ(startup_banner(Program::kKeldor).substr(0, 39), "SRV>:Keldor V2.13Da: processing started");
-  EXPECT_EQ(startup_banner(Program::kMirtas).substr(0, 38), "SRV>:Mirtas V2.13F: processing started");
+  const std::string keldor = startup_banner(traits_of(Program::kKeldor));
+  const std::string mirtas = startup_banner(traits_of(Program::kMirtas));
+  EXPECT_EQ(keldor, "SRV>:Keldor V2.13Da: processing started - White Pages update" + std::string(20, ' '));
+  EXPECT_EQ(mirtas, "SRV>:Mirtas V2.13F: processing started - White Pages update" + std::string(19, ' '));
   h.run();
   EXPECT_EQ(h.calls.back(), "screen_summary");
   EXPECT_FALSE(h.disk.exists("KELDOR.IN"));
@@ -112,7 +113,8 @@ TEST(RunFrame, StopWritesTheErrorScreenAndLog) {
   EXPECT_EQ(h.disk.get("ERROR.LOG"), kErrorBlock53);
   EXPECT_FALSE(h.disk.exists("KELDOR.IN"));
   EXPECT_EQ(h.screen.cursor(), (Cursor{3, 4}));
-  EXPECT_TRUE(h.calls.empty());
+  // The stop writes what the steps hold, which here is nothing yet.
+  EXPECT_EQ(h.calls, std::vector<std::string>{"write_pending PARMS.BB"});
 }
 
 TEST(RunFrame, StopInTheLoopSkipsTheEndOfRun) {
@@ -121,7 +123,9 @@ TEST(RunFrame, StopInTheLoopSkipsTheEndOfRun) {
   h.disk.put("MIRTAS.TMP", "copy");
   h.fail_in_loop = 61;
   h.run("M");
-  EXPECT_EQ(h.calls.back(), "main_loop MIRTAS.OUT");
+  // The stop writes what the steps hold, and the rest of the run is skipped.
+  EXPECT_EQ(h.calls.back(), "write_pending MIRTAS.OUT");
+  EXPECT_EQ(h.calls[h.calls.size() - 2], "main_loop MIRTAS.OUT");
   EXPECT_EQ(h.disk.get("ERROR.LOG"),
             "*** Mirtas *** Execution error # 61\r\n\r\n\r\nLast file opened MIRTAS.OUT\r\n" +
                 std::string(66, '-') + "\r\n");

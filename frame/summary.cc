@@ -1,46 +1,15 @@
 #include "frame/summary.h"
 
-#include "frame/number.h"
 #include "frame/text.h"
 
 namespace wp {
 
+void add_to_call_list(CallList& list, std::string_view mark, std::string_view call) {
+  list.text += mark;
+  list.text += call;
+  if (++list.items % 10 == 0) list.text += kLineBreak;
+}
+
 std::string call_list_lines(const CallList& list) { return list.text + std::string(kLineBreak); }
-
-std::string keldor_report_summary(Run& run) {
-  const Results& r = run.results;
-  const std::string line_break(kLineBreak);
-  std::string text = left("Keldor at (" + run.clock.time_text() + ") " + kMark +
-                              number_text(r.message_count) + " msg(s)." + number_text(r.updated) +
-                              " updates" + number_text(r.added) + " added " + spaces(40),
-                          79) +
-                     line_break;
-  if (r.updated > 0) {
-    text += "Keldor Updated" + printed_number(r.updated) + " files from Wpage msgs." + line_break;
-    text += call_list_lines(r.updated_calls);
-  }
-  if (r.added > 0) {
-    text += "Keldor added " + printed_number(r.added) + "files from Wpage msgs." + line_break;
-    text += call_list_lines(r.added_calls);
-  }
-  return text;
-}
-
-std::string keldor_screen_summary(Run& run) {
-  const Results& r = run.results;
-  return left("SRV>:Keldor at (" + run.clock.time_text() + ") " + kMark +
-                  number_text(r.message_count) + " msgs." + number_text(r.updated) + " updates" +
-                  number_text(r.added) + " added " + spaces(40),
-              80);
-}
-
-std::string mirtas_screen_summary(Run& run) {
-  const Results& r = run.results;
-  return left("SRV>:Mirtas at (" + run.clock.time_text() + ") " + kMark +
-                  number_text(r.read_count) + " msgs." + number_text(r.updated) + " updates" +
-                  number_text(r.added) + " added " + number_text(r.partial) + " using headers." +
-                  spaces(20),
-              78);
-}
 
 }  // namespace wp

@@ -1,24 +1,42 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "frame/run.h"
+#include "frame/number.h"
 
 namespace wp {
 
-// The end-of-run summaries. The mark is byte 251, the square-root sign of
-// the host's code page.
+// The counts and call lists of a run that its end-of-run summaries print;
+// the summary texts themselves are each program's own.
 
+/// The mark of the summaries: byte 251, the square-root sign of the host's
+/// code page.
 inline constexpr char kMark = static_cast<char>(251);
 
-/// Keldor's report summary lines, with their line breaks.
-std::string keldor_report_summary(Run& run);
+/// A list of calls for the report summary: items " :CALL" or " *CALL", with
+/// a line break after every tenth item.
+struct CallList {
+  std::string text;
+  long items = 0;  // items listed so far
+};
+
+/// Appends one item: `mark` (" :" or " *") and the call sign, then CR LF
+/// when the item is a tenth one.
+void add_to_call_list(CallList& list, std::string_view mark, std::string_view call);
 
 /// A call list as the report prints it: the list, then a line break.
 std::string call_list_lines(const CallList& list);
 
-/// The closing status line: exactly 80 characters for keldor, 78 for mirtas.
-std::string keldor_screen_summary(Run& run);
-std::string mirtas_screen_summary(Run& run);
+/// What the run did, as the summaries print it.
+struct Results {
+  HostNumber message_count = 0;  // keldor: input lines holding "UPDATE"
+  HostNumber read_count = 0;     // mirtas: message records read
+  HostNumber updated = 0;
+  HostNumber added = 0;
+  HostNumber partial = 0;  // mirtas: records added under the add-only switch
+  CallList updated_calls;
+  CallList added_calls;
+};
 
 }  // namespace wp

@@ -39,12 +39,6 @@ long find_text(std::string_view text, std::string_view pattern, long start) {
   return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
 }
 
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = upper(c);
-  return result;
-}
-
 std::string trim_left(std::string_view text) {
   size_t at = text.find_first_not_of(' ');
   return at == std::string_view::npos ? std::string() : std::string(text.substr(at));

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 namespace wp {
 
 // Text rules of the host language, with 1-based character positions. A
@@ -24,9 +26,8 @@ std::string right(std::string_view text, long count);
 /// empty pattern is found at `start`. Throws RunError 5 for a start below 1.
 long find_text(std::string_view text, std::string_view pattern, long start = 1);
 
-/// Upper-cases the letters a to z only, of a text or of one character.
-std::string upper(std::string_view text);
-inline char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+// Upper-casing, of the letters a to z only, is upper() of platform/ascii_case.h.
+
 /// Removes leading, trailing or both kinds of spaces (never tabs).
 std::string trim_left(std::string_view text);
 std::string trim_right(std::string_view text);

@@ -17,7 +17,8 @@
 namespace wp::fuzz {
 
 /// `text` with the letters a to z in upper case, as the host upper-cases:
-/// written plainly, to check the word-at-a-time upper-casing against.
+/// the rule written out apart from the programs' own upper-casing, so that
+/// the targets check theirs against it.
 inline std::string upper_ascii(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -8,8 +8,9 @@
 
 #include "frame/config.h"
 #include "frame/number.h"
+#include "frame/program.h"
 #include "fuzz/check.h"
-#include "platform/memory_disk.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp::fuzz {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 Config read_from(Program program, const std::string& parms) {
   MemoryDisk disk;
   disk.put("PARMS.BB", parms);
-  return read_config(program, disk);
+  return read_config(disk, traits_of(program).config_keys);
 }
 
 void check_text(const std::string& value) {
@@ -32,7 +33,7 @@ void check_config(const Config& config) {
     check_text(*text);
   FUZZ_CHECK(config.file_type.size() <= 1);
   FUZZ_CHECK(config.file_type.empty() || !(config.file_type[0] >= 'a' && config.file_type[0] <= 'z'));
-  const float limit = apply_size_limit_default(config.size_limit);
+  const HostNumber limit = apply_size_limit_default(config.size_limit);
   FUZZ_CHECK(limit == limit && limit != 0 && limit <= 32000);
 }
 

@@ -10,7 +10,7 @@
 #include "frame/exclusion.h"
 #include "fuzz/check.h"
 #include "hdrupdate/header_parser.h"
-#include "hdrupdate/message_file.h"
+#include "hdrupdate/message_record.h"
 
 namespace wp::fuzz {
 namespace {

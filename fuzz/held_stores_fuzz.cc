@@ -1,5 +1,5 @@
-// A run of store requests on one bucket, held for the end of the run and
-// written one by one: both leave the same files, counts, call lists and
+// A run of store requests on one bucket, written at the end of the run and
+// each written at once: both leave the same files, counts, call lists and
 // queue. The calls repeat, so that a request finds what an earlier one
 // stored, replaced or was refused for.
 
@@ -12,7 +12,6 @@
 #include "frame/config.h"
 #include "fuzz/check.h"
 #include "fuzz/memory_run.h"
-#include "wpdb/bucket_cache.h"
 #include "wpdb/store_record.h"
 
 namespace wp::fuzz {
@@ -42,7 +41,7 @@ StoreRequest any_request(FuzzedDataProvider& input, Program program) {
 }
 
 // A run over bucket 0L.WP holding `old_text`.
-std::unique_ptr<MemoryRun> store_run(Program program, const std::string& old_text, float size_limit,
+std::unique_ptr<MemoryRun> store_run(Program program, const std::string& old_text, HostNumber size_limit,
                                      bool add_only) {
   auto made = std::make_unique<MemoryRun>(program);
   made->disk.put("0L.WP", old_text);
@@ -51,7 +50,7 @@ std::unique_ptr<MemoryRun> store_run(Program program, const std::string& old_tex
   run.config.size_limit = size_limit;
   run.switches.add_only = add_only;
   run.switches.queue = true;
-  run.report_name = report_file_name(program);
+  run.report_name = run.traits.report_file;
   return made;
 }
 
@@ -64,19 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const Program program = input.ConsumeBool() ? Program::kKeldor : Program::kMirtas;
   const bool add_only = program == Program::kMirtas && input.ConsumeBool();
-  const float size_limit = apply_size_limit_default(input.ConsumeIntegralInRange(0, 700));
+  const HostNumber size_limit = apply_size_limit_default(input.ConsumeIntegralInRange(0, 700));
   std::vector<StoreRequest> requests(input.ConsumeIntegralInRange(1, 16));
   for (StoreRequest& request : requests) request = any_request(input, program);
   const std::string old_text = input.ConsumeRemainingBytesAsString();
 
   auto one_by_one = store_run(program, old_text, size_limit, add_only);
   auto held = store_run(program, old_text, size_limit, add_only);
-  hold_buckets(held->run);
   for (const StoreRequest& request : requests) {
-    store_record(one_by_one->run, request);
-    store_record(held->run, request);
+    store_record(one_by_one->run, one_by_one->buckets, request);
+    one_by_one->write_pending();
+    store_record(held->run, held->buckets, request);
   }
-  held->run.write_pending();
+  held->write_pending();
   FUZZ_CHECK(held->disk.files() == one_by_one->disk.files());
   const Results& a = held->run.results;
   const Results& b = one_by_one->run.results;

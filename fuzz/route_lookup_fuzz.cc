@@ -10,7 +10,7 @@
 
 #include "fuzz/check.h"
 #include "msgupdate/route_lookup.h"
-#include "platform/memory_disk.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp::fuzz {
 namespace {

@@ -2,8 +2,8 @@
 // byte of its old text but the one stored line it replaces, an addition only
 // appends, a full bucket is left alone with a notice, nothing else is written,
 // storing the same record again changes nothing (unless the line it was
-// merged from held tags inside its values), and stores held for the end of
-// the run leave the same files as stores written one by one.
+// merged from held tags inside its values), and stores written at the end of
+// the run leave the same files as stores each written at once.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -15,7 +15,6 @@
 #include "fuzz/memory_run.h"
 #include "platform/run_error.h"
 #include "wpdb/bucket.h"
-#include "wpdb/bucket_cache.h"
 #include "wpdb/store_record.h"
 
 namespace wp::fuzz {
@@ -34,7 +33,7 @@ std::string optional_field(FuzzedDataProvider& input, const char* tag) {
   return input.ConsumeBool() ? std::string(tag) + value(input, 12) : std::string();
 }
 
-float total_changes(const Results& results) { return results.added + results.updated; }
+HostNumber total_changes(const Results& results) { return results.added + results.updated; }
 
 // True when every "~" of a record line is the "~" of a field tag standing
 // where a field begins, each tag once: "C~" first, the others after a space.
@@ -69,43 +68,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.partial = program == Program::kMirtas && request.fields.date.empty();
   const bool add_only = program == Program::kMirtas && input.ConsumeBool();
   const std::string file_type = input.ConsumeBool() ? "S" : "L";
-  const float size_limit = apply_size_limit_default(input.ConsumeIntegralInRange(-10, 600));
+  const HostNumber size_limit = apply_size_limit_default(input.ConsumeIntegralInRange(-10, 600));
   const std::string old_text = input.ConsumeRemainingBytesAsString();
 
   const std::string text = record_text(request.fields);
   const std::string key = record_key(text);
   const std::string name = bucket_name(file_type, key);
-  // A store on its own, and the bucket before it.
-  auto store = [&](bool held) {
+  // A run with the bucket as it was before the store.
+  auto store = [&] {
     auto made = std::make_unique<MemoryRun>(program);
     if (!refused_bucket_name(name)) made->disk.put(name, old_text);
     wp::Run& run = made->run;
     run.config.file_type = file_type;
     run.config.size_limit = size_limit;
     run.switches.add_only = add_only;
-    run.report_name = report_file_name(program);
-    if (held) hold_buckets(run);
+    run.report_name = run.traits.report_file;
     return made;
   };
 
-  // Stores held for the end of the run end as stores written one by one.
+  // Stores written at the end of the run end as stores each written at once.
   {
-    auto one_by_one = store(false);
-    auto held = store(true);
-    for (auto* each : {one_by_one.get(), held.get()}) {
-      store_record(each->run, request);
-      store_record(each->run, request);
+    auto one_by_one = store();
+    auto held = store();
+    for (int i = 0; i < 2; ++i) {
+      store_record(one_by_one->run, one_by_one->buckets, request);
+      one_by_one->write_pending();
+      store_record(held->run, held->buckets, request);
     }
     FUZZ_CHECK(held->disk.get(name) == old_text || refused_bucket_name(name));
-    held->run.write_pending();
+    held->write_pending();
     FUZZ_CHECK(held->disk.files() == one_by_one->disk.files());
     FUZZ_CHECK(total_changes(held->run.results) == total_changes(one_by_one->run.results));
   }
 
-  auto single = store(false);
+  auto single = store();
   MemoryDisk& disk = single->disk;
   wp::Run& run = single->run;
-  store_record(run, request);
+  store_record(run, single->buckets, request);
+  single->write_pending();
   const Results first = run.results;
   FUZZ_CHECK(total_changes(first) <= 1);
   if (refused_bucket_name(name)) {
@@ -162,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(found != std::string::npos);
   }
 
-  store_record(run, request);
+  store_record(run, single->buckets, request);
+  single->write_pending();
   FUZZ_CHECK(disk.get(name) == new_text);
   FUZZ_CHECK(total_changes(run.results) == total_changes(first));
   return 0;

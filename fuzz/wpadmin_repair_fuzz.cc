@@ -13,9 +13,9 @@
 
 #include "fuzz/check.h"
 #include "platform/clock.h"
-#include "platform/faulty_disk.h"
-#include "platform/memory_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
+#include "testsupport/memory_disk.h"
 #include "wpadmin/bucket_lines.h"
 #include "wpadmin/host.h"
 #include "wpadmin/wpadmin_main.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "frame/exclusion.h"
-#include "hdrupdate/message_file.h"
+#include "hdrupdate/message_record.h"
 #include "wpdb/store_record.h"
 
 namespace wp {

@@ -4,14 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/number.h"
 #include "platform/disk.h"
 
 namespace wp {
 
 /// What LAST.WPH carries from one run to the next.
 struct LastSeen {
-  float newest_message = 0;  // the newest message number the last run met
-  float queue_length = 0;    // the update queue's length counter
+  HostNumber newest_message = 0;  // the newest message number the last run met
+  HostNumber queue_length = 0;    // the update queue's length counter
 };
 
 /// The path of LAST.WPH: the WP directory text followed by the name.

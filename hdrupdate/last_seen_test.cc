@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/faulty_disk.h"
-#include "platform/memory_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp {
 namespace {
 
 struct ReadCase {
   const char* content;
-  float newest;
-  float queue;
+  HostNumber newest;
+  HostNumber queue;
 };
 
 TEST(LastSeenTest, ReadsTwoFields) {

@@ -8,42 +8,12 @@
 namespace wp {
 namespace {
 
-constexpr size_t kNumberOffset = 0;
-constexpr size_t kCallOffset = 60;
-constexpr size_t kCallWidth = 6;
-constexpr size_t kBbsOffset = 67;
-constexpr size_t kBbsWidth = 10;
-constexpr size_t kRouteOffset = 78;
-constexpr size_t kRouteWidth = 32;
-constexpr size_t kDateOffset = 115;
-
 // A short scan (no or few new messages) reads a few kilobytes; a long one
 // soon reads 64 KiB at a time.
 constexpr long kFirstBlockRecords = 16;
 constexpr long kLargestBlockRecords = 240;
 
-uint32_t byte_at(const char* bytes, size_t offset) { return static_cast<unsigned char>(bytes[offset]); }
-
-// A length byte followed by an area of `width` characters.
-std::string_view counted_text(const char* bytes, size_t offset, size_t width) {
-  size_t length = std::min<size_t>(byte_at(bytes, offset), width);
-  return std::string_view(bytes + offset + 1, length);
-}
-
 }  // namespace
-
-MessageRecord decode_message_record(const char* bytes) {
-  MessageRecord record;
-  record.number =
-      static_cast<uint16_t>(byte_at(bytes, kNumberOffset) | byte_at(bytes, kNumberOffset + 1) << 8);
-  record.call = counted_text(bytes, kCallOffset, kCallWidth);
-  record.bbs = counted_text(bytes, kBbsOffset, kBbsWidth);
-  record.route = counted_text(bytes, kRouteOffset, kRouteWidth);
-  uint32_t date = 0;
-  for (size_t i = 0; i < 4; ++i) date |= byte_at(bytes, kDateOffset + i) << (8 * i);
-  record.date_count = static_cast<int32_t>(date);
-  return record;
-}
 
 MessageFile::MessageFile(Disk& disk, std::string_view name) : next_block_records_(kFirstBlockRecords) {
   // The file itself is only ever opened for reading.
@@ -72,9 +42,9 @@ void MessageFile::load_block_ending_at(long n) {
   block_records_ = count;
 }
 
-float newest_message_number(MessageFile& messages) {
+HostNumber newest_message_number(MessageFile& messages) {
   for (long r = messages.record_count(); r >= 2; --r) {
-    const float number = messages.record(r).number;
+    const HostNumber number = messages.record(r).number;
     if (number > kHighestIgnoredNumber) return number;
   }
   return 0;

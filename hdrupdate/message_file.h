@@ -1,39 +1,18 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "frame/number.h"
+#include "hdrupdate/message_record.h"
 #include "platform/disk.h"
 
 namespace wp {
 
-/// Every message record of the host message file is this long.
-inline constexpr size_t kMessageRecordSize = 272;
-
 /// Messages numbered up to this are read and counted by the header scan but
 /// otherwise ignored.
-inline constexpr float kHighestIgnoredNumber = 500;
-
-/// The fields of one message record that the header scan uses. The texts
-/// stand in the record's bytes, which must outlive them: the scan takes a
-/// record apart for every message, and copies only what it stores.
-struct MessageRecord {
-  uint16_t number = 0;     // message number
-  std::string_view call;   // header call sign, at most 6 characters
-  std::string_view bbs;    // home BBS of that call, at most 10 characters
-  std::string_view route;  // hierarchical route of that BBS, at most 32 characters
-  int32_t date_count = 0;  // two-second steps since 1 January 1981
-};
-
-/// Takes the fields out of the `kMessageRecordSize` bytes at `bytes`:
-/// little-endian integers, texts as a length byte and a fixed area (a length
-/// above the area's width gives the whole area), bytes exactly as stored.
-/// The texts point into `bytes`.
-MessageRecord decode_message_record(const char* bytes);
+inline constexpr HostNumber kHighestIgnoredNumber = 500;
 
 /// The host message file, open for reading only. Record n stands at byte
 /// (n - 1) * 272; a trailing partial record does not count.
@@ -66,6 +45,6 @@ class MessageFile {
 /// The newest message number that a header scan of `messages` meets: the
 /// number of the last record, from record 2 on, numbered above
 /// kHighestIgnoredNumber; 0 when there is none.
-float newest_message_number(MessageFile& messages);
+HostNumber newest_message_number(MessageFile& messages);
 
 }  // namespace wp

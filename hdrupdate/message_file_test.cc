@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/faulty_disk.h"
-#include "platform/memory_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
+#include "testsupport/memory_disk.h"
 #include "testsupport/message_records.h"
 #include "testsupport/read_only_disk.h"
 
@@ -15,61 +15,8 @@ namespace wp {
 namespace {
 
 using testing::message_file;
-using testing::message_record;
 using testing::ReadOnlyFileDisk;
 using testing::TestMessage;
-
-struct DecodeCase {
-  const char* what;
-  std::vector<std::pair<size_t, unsigned char>> bytes;  // poked into a zero record
-  TestMessage expected;
-};
-
-TEST(MessageRecordTest, DecodesFieldsAsStored) {
-  const std::vector<DecodeCase> cases = {
-      {"all zero", {}, {0, "", "", "", 0}},
-      {"number FF FF is 65535", {{0, 0xFF}, {1, 0xFF}}, {65535, "", "", "", 0}},
-      {"number 00 80 is 32768, not negative", {{0, 0x00}, {1, 0x80}}, {32768, "", "", "", 0}},
-      {"number is little-endian", {{0, 0x34}, {1, 0x12}}, {0x1234, "", "", "", 0}},
-      {"length byte counts", {{60, 2}, {61, 'K'}, {62, '0'}, {63, 'X'}}, {0, "K0", "", "", 0}},
-      {"length above the width gives the whole area",
-       {{60, 200}, {61, 'A'}, {62, 'B'}, {63, 'C'}, {64, 'D'}, {65, 'E'}, {66, 'F'}, {67, 9}},
-       {0, "ABCDEF", std::string(9, '\0'), "", 0}},
-      {"bytes kept as they are", {{67, 3}, {68, 'n'}, {69, 0xE9}, {70, ' '}}, {0, "", "n\xE9 ", "", 0}},
-      {"route area is 32 wide",
-       {{78, 255}, {79, '#'}, {110, '!'}, {111, '?'}},
-       {0, "", "", "#" + std::string(30, '\0') + "!", 0}},
-      {"date count is signed little-endian",
-       {{115, 0xFF}, {116, 0xFF}, {117, 0xFF}, {118, 0xFF}},
-       {0, "", "", "", -1}},
-      {"date count 208,267,200",
-       {{115, 0xC0}, {116, 0xE7}, {117, 0x69}, {118, 0x0C}},
-       {0, "", "", "", 208267200}},
-  };
-  for (const DecodeCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string record(kMessageRecordSize, '\0');
-    for (auto [offset, value] : c.bytes) record[offset] = static_cast<char>(value);
-    MessageRecord got = decode_message_record(record.data());
-    EXPECT_EQ(got.number, c.expected.number);
-    EXPECT_EQ(got.call, c.expected.call);
-    EXPECT_EQ(got.bbs, c.expected.bbs);
-    EXPECT_EQ(got.route, c.expected.route);
-    EXPECT_EQ(got.date_count, c.expected.date_count);
-  }
-}
-
-TEST(MessageRecordTest, ReadsWhatTheTestBuilderWrites) {
-  TestMessage message{1234, "N0CALL", "N0BBS", "#NCA.CA.USA.NA", 208267200};
-  std::string record = message_record(message);
-  ASSERT_EQ(record.size(), kMessageRecordSize);
-  MessageRecord got = decode_message_record(record.data());
-  EXPECT_EQ(got.number, 1234);
-  EXPECT_EQ(got.call, "N0CALL");
-  EXPECT_EQ(got.bbs, "N0BBS");
-  EXPECT_EQ(got.route, "#NCA.CA.USA.NA");
-  EXPECT_EQ(got.date_count, 208267200);
-}
 
 TEST(MessageFileTest, CountsWholeRecordsOnly) {
   const std::vector<std::pair<size_t, long>> cases = {{0, 0},   {271, 0},   {272, 1},  {543, 1},

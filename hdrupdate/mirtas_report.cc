@@ -6,7 +6,7 @@
 
 namespace wp {
 
-std::string mirtas_report_summary(Run& run, float newest_message) {
+std::string mirtas_report_summary(Run& run, HostNumber newest_message) {
   const Results& r = run.results;
   if (r.updated <= 0 && r.added <= 0) return "";
   const std::string line_break(kLineBreak);
@@ -22,6 +22,15 @@ std::string mirtas_report_summary(Run& run, float newest_message) {
     text += "There were   " + printed_number(r.partial) + " * partial files from msg. headers" + line_break;
   if (r.added > 0) text += call_list_lines(r.added_calls);
   return text;
+}
+
+std::string mirtas_screen_summary(Run& run) {
+  const Results& r = run.results;
+  return left("SRV>:Mirtas at (" + run.clock.time_text() + ") " + kMark +
+                  number_text(r.read_count) + " msgs." + number_text(r.updated) + " updates" +
+                  number_text(r.added) + " added " + number_text(r.partial) + " using headers." +
+                  spaces(20),
+              run.traits.status_width);
 }
 
 }  // namespace wp

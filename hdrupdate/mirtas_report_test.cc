@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 
 namespace wp {
 namespace {
@@ -56,6 +56,21 @@ TEST_F(MirtasReportTest, OnlyTheLinesWithACount) {
             "Mirtas Updated 10  files\r\n"
             " :A1 :A2 :A3 :A4 :A5 :A6 :A7 :A8 :A9 :A0\r\n"
             "\r\n");
+}
+
+TEST_F(MirtasReportTest, ScreenSummaryHasItsFixedWidth) {
+  const std::string mark(1, kMark);
+  run.results.read_count = 12;
+  run.results.partial = 1;
+  std::string text = "SRV>:Mirtas at (04:15:00) " + mark + " 12 msgs. 0 updates 0 added  1 using headers.";
+  EXPECT_EQ(mirtas_screen_summary(run), text + std::string(78 - text.size(), ' '));
+  // Large counts are cut at the width.
+  run.results.read_count = 9999999;
+  run.results.updated = 9999999;
+  run.results.added = 9999999;
+  run.results.partial = 9999999;
+  EXPECT_EQ(mirtas_screen_summary(run),
+            "SRV>:Mirtas at (04:15:00) " + mark + " 9999999 msgs. 9999999 updates 9999999 added  99999");
 }
 
 }  // namespace

@@ -6,22 +6,16 @@
 
 #include "frame/progress.h"
 #include "frame/recovery.h"
-#include "frame/report.h"
-#include "frame/summary.h"
 #include "frame/text.h"
 #include "hdrupdate/header_parser.h"
 #include "hdrupdate/last_seen.h"
 #include "hdrupdate/message_file.h"
 #include "hdrupdate/mirtas_report.h"
 #include "platform/file_ops.h"
-#include "wpdb/bucket_cache.h"
 #include "wpdb/store_record.h"
-#include "wpdb/update_queue.h"
 
 namespace wp {
 namespace {
-
-constexpr const char* kWorkingCopy = "MIRTAS.TMP";
 
 // "1234 S": the message number's digits and `mark`, the file type mark
 // without its trailing space.
@@ -49,17 +43,17 @@ void MirtasSteps::prepare_input(Run& run) {
     run.screen.move(kStatusRow, 1);
     // A failed copy goes unreported: the scan then reads whatever working
     // copy is there, or an empty one that the open creates.
-    ignoring_failure([&] { copy_file(run.disk, run.config.msg_file, kWorkingCopy); });
-    run.config.msg_file = kWorkingCopy;
+    const std::string_view working_copy = run.traits.input_file;
+    ignoring_failure([&] { copy_file(run.disk, run.config.msg_file, working_copy); });
+    run.config.msg_file = working_copy;
   }
   run.print_at(kStatusRow - 1, 1, spaces(79));
-  run.print_at(kStatusRow, 1, startup_banner(run.program));
+  run.print_at(kStatusRow, 1, startup_banner(run.traits));
 }
 
 void MirtasSteps::main_loop(Run& run) {
   run.last_file_name = run.config.msg_file;
   MessageFile messages(run.disk, run.config.msg_file);
-  hold_buckets(run);
   const std::string mark = trim_right(type_mark(run.config));
   StoreRequest request;
   StoreRequest probe;
@@ -67,7 +61,7 @@ void MirtasSteps::main_loop(Run& run) {
     run.last_file_name = run.config.msg_file;
     const MessageRecord record = messages.record(r);
     run.results.read_count += 1;
-    const float number = record.number;
+    const HostNumber number = record.number;
     if (number <= kHighestIgnoredNumber) continue;
     if (newest_message_ == 0) newest_message_ = number;
     if (number <= run.start_message) break;
@@ -75,8 +69,8 @@ void MirtasSteps::main_loop(Run& run) {
     // Most messages repeat a call the run has weighed already: asked first,
     // the store spares building their records.
     probe_header(record, probe);
-    if (changes_nothing(run, probe)) continue;
-    if (parse_header(record, run.config.bb_sign, run.exclusion, request)) store_record(run, request);
+    if (changes_nothing(run, buckets_, probe)) continue;
+    if (parse_header(record, run.config.bb_sign, run.exclusion, request)) store_record(run, buckets_, request);
   }
 }
 
@@ -86,13 +80,7 @@ void MirtasSteps::write_state(Run& run) {
   write_last_seen(run.disk, path, {newest_message_, run.queue.length});
 }
 
-void MirtasSteps::flush_queue(Run& run) { flush_update_queue(run); }
-
-void MirtasSteps::write_report_summary(Run& run) {
-  run.last_file_name = run.report_name;
-  std::string lines = mirtas_report_summary(run, newest_message_);
-  if (!lines.empty()) append_to_report(run, lines);
-}
+std::string MirtasSteps::report_summary(Run& run) { return mirtas_report_summary(run, newest_message_); }
 
 std::string MirtasSteps::screen_summary(Run& run) { return mirtas_screen_summary(run); }
 

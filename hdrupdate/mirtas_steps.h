@@ -1,12 +1,13 @@
 #pragma once
 
-#include "frame/run_frame.h"
+#include "frame/number.h"
+#include "wpdb/storing_steps.h"
 
 namespace wp {
 
 /// Mirtas's part of the run: scan the host message file back to the last
 /// message seen and store what the headers tell.
-class MirtasSteps : public ProgramSteps {
+class MirtasSteps : public StoringSteps {
  public:
   /// Takes the start message number and the queue length counter from
   /// LAST.WPH.
@@ -19,14 +20,13 @@ class MirtasSteps : public ProgramSteps {
   void main_loop(Run& run) override;
   /// Writes LAST.WPH anew: the newest message number met, the queue length.
   void write_state(Run& run) override;
-  void flush_queue(Run& run) override;
-  void write_report_summary(Run& run) override;
+  std::string report_summary(Run& run) override;
   std::string screen_summary(Run& run) override;
 
  private:
   // The first message number above the ignored range met by the scan; 0
   // until one is met.
-  float newest_message_ = 0;
+  HostNumber newest_message_ = 0;
 };
 
 }  // namespace wp

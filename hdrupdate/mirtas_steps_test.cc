@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
 #include "testsupport/host_dir.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 #include "testsupport/message_records.h"
 #include "testsupport/read_only_disk.h"
 

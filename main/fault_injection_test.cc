@@ -10,19 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/run_frame.h"
 #include "hdrupdate/mirtas_steps.h"
 #include "msgupdate/keldor_steps.h"
-#include "platform/faulty_disk.h"
 #include "platform/file_ops.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
 #include "testsupport/bucket_checks.h"
+#include "testsupport/faulty_disk.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 #include "testsupport/message_records.h"
 
 namespace wp {
@@ -36,79 +36,6 @@ struct Operation {
   std::string kind;
   std::string file;
   std::string last_file_name;
-};
-
-// Passes every operation on to `inner` and notes it, counting exactly the
-// operations that FaultyDisk counts.
-class RecordingDisk : public Disk {
- public:
-  RecordingDisk(Disk& inner, std::vector<Operation>& log) : inner_(inner), log_(log) {}
-  void watch(const wp::Run& run) { run_ = &run; }
-  void note(const char* kind, std::string_view file) {
-    log_.push_back({kind, std::string(file), run_ ? run_->last_file_name : ""});
-  }
-
-  bool exists(std::string_view name) override { return inner_.exists(name); }
-  std::unique_ptr<ReadFile> open_read(std::string_view name) override {
-    note("open_read", name);
-    return std::make_unique<Reader>(*this, std::string(name), inner_.open_read(name));
-  }
-  std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override {
-    note("open_write", name);
-    return std::make_unique<Writer>(*this, std::string(name), inner_.open_write(name, mode));
-  }
-  void remove(std::string_view name) override {
-    note("remove", name);
-    inner_.remove(name);
-  }
-  void rename(std::string_view from, std::string_view to) override {
-    note("rename", from);
-    inner_.rename(from, to);
-  }
-  std::vector<std::string> list(std::string_view directory) override {
-    note("list", directory);
-    return inner_.list(directory);
-  }
-
- private:
-  struct Reader : ReadFile {
-    Reader(RecordingDisk& disk, std::string name, std::unique_ptr<ReadFile> inner)
-        : disk(disk), name(std::move(name)), inner(std::move(inner)) {}
-    uint64_t size() override {
-      disk.note("size", name);
-      return inner->size();
-    }
-    size_t read_at(uint64_t offset, char* buffer, size_t count) override {
-      disk.note("read", name);
-      return inner->read_at(offset, buffer, count);
-    }
-    RecordingDisk& disk;
-    std::string name;
-    std::unique_ptr<ReadFile> inner;
-  };
-  struct Writer : WriteFile {
-    Writer(RecordingDisk& disk, std::string name, std::unique_ptr<WriteFile> inner)
-        : disk(disk), name(std::move(name)), inner(std::move(inner)) {}
-    void write(std::string_view bytes) override {
-      disk.note("write", name);
-      inner->write(bytes);
-    }
-    uint64_t size() override {
-      disk.note("size", name);
-      return inner->size();
-    }
-    void close() override {
-      disk.note("close", name);
-      inner->close();
-    }
-    RecordingDisk& disk;
-    std::string name;
-    std::unique_ptr<WriteFile> inner;
-  };
-
-  Disk& inner_;
-  std::vector<Operation>& log_;
-  const wp::Run* run_ = nullptr;
 };
 
 struct Scenario {
@@ -149,13 +76,15 @@ Outcome run_once(const Scenario& scenario, const Files& start, long fail_at, int
   for (const auto& [name, content] : start) memory.put(name, content);
   FaultyDisk faulty(memory);
   faulty.fail_at(fail_at, error_number);
-  std::vector<Operation> unused_log;
-  RecordingDisk recording(faulty, log ? *log : unused_log);
   MemoryScreen screen({7, 3});
   FixedClock clock{"04:15:00", "06-01-1994"};
-  Platform platform{recording, screen, clock};
+  Platform platform{faulty, screen, clock};
   wp::Run run(scenario.program, platform, scenario.command_tail);
-  recording.watch(run);
+  if (log) {
+    faulty.observe([&run, log](std::string_view kind, std::string_view file) {
+      log->push_back({std::string(kind), std::string(file), run.last_file_name});
+    });
+  }
   KeldorSteps keldor;
   MirtasSteps mirtas;
   ProgramSteps& steps = scenario.program == Program::kKeldor ? static_cast<ProgramSteps&>(keldor) : mirtas;
@@ -187,7 +116,7 @@ RecordLines allowed_lines(const Files& before, const Files& after) {
 }
 
 std::string error_block(Program program, int number, const std::string& last_file) {
-  return "*** " + program_name(program) + " *** Execution error # " + std::to_string(number) +
+  return "*** " + std::string(traits_of(program).name) + " *** Execution error # " + std::to_string(number) +
          "\r\n\r\n\r\nLast file opened " + last_file + "\r\n" + std::string(66, '-') + "\r\n";
 }
 
@@ -207,7 +136,7 @@ void check_every_failure(const Scenario& scenario) {
   // The scenario adds, replaces and meets a full bucket.
   EXPECT_NE(clean.files.at("WP\\5L.WP"), scenario.files.at("WP\\5L.WP"));
   EXPECT_GT(allowed.size(), 2u);  // one bucket is new
-  EXPECT_NE(clean.files.at(report_file_name(scenario.program)).find("Your filesize has been exceeded"),
+  EXPECT_NE(clean.files.at(std::string(traits_of(scenario.program).report_file)).find("Your filesize has been exceeded"),
             std::string::npos);
 
   for (int error_number : {61, 57, 70}) {

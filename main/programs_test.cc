@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "testsupport/host_dir.h"
+#include "testsupport/message_records.h"
 
 namespace wp {
 namespace {
@@ -83,6 +86,64 @@ TEST(Programs, HelpAndVersionTouchNothing) {
     }
   }
   EXPECT_EQ(host.files(), (std::vector<std::string>{"KELDOR.IN"}));
+}
+
+// Every file of a host directory and its WP directory, with its content.
+std::map<std::string, std::string> host_content(const HostDir& host) {
+  std::map<std::string, std::string> content;
+  for (const std::string dir : {"", "WP"})
+    for (const std::string& name : host.files(dir)) {
+      const std::string path = dir.empty() ? name : dir + "/" + name;
+      content[path] = host.read(path);
+    }
+  return content;
+}
+
+TEST(Programs, AnOptionOtherThanHelpOrVersionIsRefusedAndTouchesNothing) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> arguments;
+    const char* usage;
+  };
+  const Case cases[] = {
+      {KELDOR_PATH, {"--dry-run"}, "usage: keldor"},
+      {MIRTAS_PATH, {"--dry-run"}, "usage: mirtas"},
+      {KELDOR_PATH, {"--verbose", "M"}, "usage: keldor"},
+      {MIRTAS_PATH, {"--help", "M"}, "usage: mirtas"},  // --help only alone
+      {MIRTAS_PATH, {"--"}, "usage: mirtas"},
+      {KELDOR_PATH, {"", "--dry-run"}, "usage: keldor"},  // the first word after spaces
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.arguments.front());
+    // A host where either program, once started, would change files: keldor
+    // stores and deletes KELDOR.IN, mirtas stores the new message and moves
+    // LAST.WPH on, and both write reports.
+    HostDir host;
+    host.write("PARMS.BB", ";DARVIK_DIR=WP\\\r\nBB_SIGN=N0SYS\r\nMSG_FILE=MAIL.DAT\r\n");
+    host.write("KELDOR.IN", "On 940101 N0CALL/U @ N0BBS zip 94000 Jane Anytown\r\n");
+    host.write("WP/LAST.WPH", " 1000\r\n 0\r\n");
+    host.write("MAIL.DAT", testing::message_file({{1001, "W1ALL", "W1BBS", "#EMA.MA.USA.NA", 208267200}}));
+    const auto before = host_content(host);
+
+    auto result = run_program_in(c.program, host.path(), c.arguments);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_NE(result.output.find(c.usage), std::string::npos) << result.output;
+    // With standard error thrown away nothing is left: the usage went there.
+    std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" 2>/dev/null", c.program};
+    shell.insert(shell.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(run_program_in("/bin/sh", host.path(), shell).output, "");
+    EXPECT_EQ(host_content(host), before);
+  }
+}
+
+TEST(Programs, AnOptionLaterInTheTailIsReadAsLetters) {
+  // Only the first word decides: "A --x" starts an ordinary run.
+  HostDir host;
+  host.write("PARMS.BB", "BB_SIGN=N0SYS\r\n");
+  host.write("KELDOR.IN", "");
+  auto result = run_program_in(KELDOR_PATH, host.path(), {"A", "--x"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_FALSE(host.exists("KELDOR.IN"));
 }
 
 }  // namespace

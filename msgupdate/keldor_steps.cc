@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "frame/progress.h"
-#include "frame/report.h"
-#include "frame/summary.h"
 #include "frame/text.h"
+#include "msgupdate/keldor_report.h"
 #include "msgupdate/lookup_copy.h"
 #include "msgupdate/route_lookup.h"
 #include "msgupdate/update_line_parser.h"
 #include "platform/line_reader.h"
-#include "wpdb/bucket_cache.h"
 #include "wpdb/store_record.h"
-#include "wpdb/update_queue.h"
 
 namespace wp {
 namespace {
@@ -27,7 +24,7 @@ constexpr size_t kTableCapacity = 1998;
 // lookup file once it has been prepared.
 class RecordTable {
  public:
-  explicit RecordTable(Run& run) : run_(run) { entries_.reserve(kTableCapacity); }
+  RecordTable(Run& run, BucketCache& buckets) : run_(run), buckets_(buckets) { entries_.reserve(kTableCapacity); }
 
   /// Takes one record; a full table is first stored, so that no update of
   /// the input is lost.
@@ -44,12 +41,13 @@ class RecordTable {
       if (!lookup_path_) lookup_path_ = prepare_lookup_file(run_);
       look_up_routes(run_.disk, *lookup_path_, entries_);
     }
-    for (RecordFields& fields : entries_) store_record(run_, StoreRequest{std::move(fields), false});
+    for (RecordFields& fields : entries_) store_record(run_, buckets_, StoreRequest{std::move(fields), false});
     entries_.clear();
   }
 
  private:
   Run& run_;
+  BucketCache& buckets_;
   std::vector<RecordFields> entries_;
   std::optional<std::string> lookup_path_;
 };
@@ -57,10 +55,9 @@ class RecordTable {
 }  // namespace
 
 void KeldorSteps::main_loop(Run& run) {
-  std::unique_ptr<ReadFile> input = run.disk.open_read("KELDOR.IN");
+  std::unique_ptr<ReadFile> input = run.disk.open_read(run.traits.input_file);
   LineReader lines(*input);
-  hold_buckets(run);
-  RecordTable table(run);
+  RecordTable table(run, buckets_);
   std::string previous_call;  // the call sign field text the last line left
   while (!lines.at_end()) {
     // The progress field shows the call sign of the line before this one.
@@ -78,12 +75,7 @@ void KeldorSteps::main_loop(Run& run) {
   table.store_all();
 }
 
-void KeldorSteps::flush_queue(Run& run) { flush_update_queue(run); }
-
-void KeldorSteps::write_report_summary(Run& run) {
-  run.last_file_name = run.report_name;
-  append_to_report(run, keldor_report_summary(run));
-}
+std::string KeldorSteps::report_summary(Run& run) { return keldor_report_summary(run); }
 
 std::string KeldorSteps::screen_summary(Run& run) { return keldor_screen_summary(run); }
 

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "frame/run_frame.h"
+#include "wpdb/storing_steps.h"
 
 namespace wp {
 
 /// Keldor's part of the run: read KELDOR.IN, complete the routes, store.
-class KeldorSteps : public ProgramSteps {
+class KeldorSteps : public StoringSteps {
  public:
   void main_loop(Run& run) override;
-  void flush_queue(Run& run) override;
-  void write_report_summary(Run& run) override;
+  std::string report_summary(Run& run) override;
   std::string screen_summary(Run& run) override;
 };
 

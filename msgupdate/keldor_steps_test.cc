@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "frame/summary.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
 #include "testsupport/host_dir.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 
 namespace wp {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "frame/text.h"
 #include "platform/file_ops.h"
+#include "platform/fnv_hash.h"
 #include "platform/line_end.h"
 
 namespace wp {
@@ -41,11 +42,7 @@ std::optional<HomeValue> home_value(RecordFields& fields) {
 // to pay, and every line of the file asks for one.
 struct TextHash {
   using is_transparent = void;
-  size_t operator()(std::string_view text) const {
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<size_t>(hash);
-  }
+  size_t operator()(std::string_view text) const { return fnv_hash(text); }
 };
 
 // The entries still to be looked up, by their home BBS value. Most line

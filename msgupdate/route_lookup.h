@@ -13,7 +13,8 @@ namespace wp {
 inline constexpr size_t kLookupChunkSize = 30000;
 
 /// Completes the short home BBS values of `table` from the route lookup file
-/// at `path`, which is only read; a missing file is created empty.
+/// at `path`. The file is never written to; a missing one is created empty,
+/// and then nothing is completed.
 ///
 /// An entry's home BBS value is the text after the first "Q~" of its record
 /// up to the next space. A value of 1 to 6 characters is looked for in each

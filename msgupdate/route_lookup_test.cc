@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp {
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_ops.h"
-#include "platform/memory_disk.h"
+#include "testsupport/memory_disk.h"
 #include "platform/real_disk.h"
 #include "platform/run_error.h"
 #include "testsupport/host_dir.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/run_error.h"
 
 namespace wp {
@@ -37,11 +38,8 @@ std::string temporary_name_for(std::string_view name) { return std::string(name)
 
 std::optional<std::string> replaced_file_of_temporary(std::string_view name) {
   constexpr std::string_view kSuffix = ".new";
-  if (name.size() <= kSuffix.size()) return std::nullopt;
-  for (size_t i = 0; i < kSuffix.size(); ++i) {
-    char c = name[name.size() - kSuffix.size() + i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kSuffix[i]) return std::nullopt;
-  }
+  if (name.size() <= kSuffix.size() || !equal_ignoring_case(name.substr(name.size() - kSuffix.size()), kSuffix))
+    return std::nullopt;
   std::string_view replaced = name.substr(0, name.size() - kSuffix.size());
   // A process id between the name and the suffix: ".1234".
   const size_t dot = replaced.rfind('.');

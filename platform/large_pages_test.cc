@@ -8,6 +8,19 @@
 namespace wp {
 namespace {
 
+// GCC marks an AddressSanitizer build with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // True when the system gives large pages to memory that asks for them.
 bool large_pages_on_request() {
   std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
@@ -17,9 +30,7 @@ bool large_pages_on_request() {
 }
 
 TEST(LargePages, TheHeapAsksForThem) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "the sanitizer keeps a heap of its own";
-#endif
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer keeps a heap of its own";
   if (!large_pages_on_request()) GTEST_SKIP() << "no large pages on this system";
   prefer_large_pages();
   // The heap's mappings: one of them now carries the advice ("hg").

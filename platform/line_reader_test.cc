@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/memory_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp {
 namespace {

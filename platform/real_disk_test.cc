@@ -2,32 +2,23 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include "platform/faulty_disk.h"
 #include "platform/file_ops.h"
-#include "platform/memory_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/directory_reads.h"
+#include "testsupport/faulty_disk.h"
 #include "testsupport/host_dir.h"
+#include "testsupport/in_host_dir.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp {
 namespace {
 
-// Runs the test body with the host directory as the current directory.
-class InHostDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(host_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(old_); }
-  testing::HostDir host_;
-  std::filesystem::path old_;
-};
+using testing::DirectoryReads;
+using testing::InHostDir;
 
 int error_of(const std::function<void()>& operation) {
   try {
@@ -38,50 +29,22 @@ int error_of(const std::function<void()>& operation) {
   return 0;
 }
 
-TEST_F(InHostDir, ResolvesNamesIgnoringCase) {
-  host_.write("bbs/wp/0l.wp", "x");
-  host_.write("bbs/Wp2/a", "x");
-  host_.write("bbs/wP2/a", "x");
-  struct Case {
-    const char* name;
-    const char* resolved;
-  } cases[] = {
-      {"BBS\\WP\\0L.WP", "bbs/wp/0l.wp"},
-      {"bbs/wp/0l.wp", "bbs/wp/0l.wp"},
-      {"BBS\\WP\\NEW.WP", "bbs/wp/NEW.WP"},  // new files keep the name as given
-      {"BBS\\NONE\\X", "bbs/NONE/X"},
-      {"BBS\\WP2\\A", "bbs/Wp2/a"},  // the first match in byte order
-  };
-  for (const Case& c : cases) EXPECT_EQ(resolve_host_path(c.name), c.resolved) << c.name;
-  std::string absolute = host_.path() + "/bbs/wp/0l.wp";
-  std::string upper_dir = host_.path() + "/BBS/WP/0L.WP";
-  EXPECT_EQ(resolve_host_path(upper_dir), absolute);
-}
-
-TEST_F(InHostDir, DrivePrefix) {
-  EXPECT_EQ(resolve_host_path("C:\\TMP"), "/tmp");
-  host_.write("c:/bbs/parms", "x");
-  EXPECT_EQ(resolve_host_path("C:\\BBS\\PARMS"), "c:/bbs/parms");
-}
-
 TEST_F(InHostDir, FailuresCarryTheHostNumbers) {
   RealDisk disk;
   host_.write("dir/file", "x");
   EXPECT_EQ(error_of([&] { disk.open_read("MISSING"); }), 53);
   EXPECT_EQ(error_of([&] { disk.open_read("NODIR\\FILE"); }), 76);
+  EXPECT_EQ(error_of([&] { disk.open_read("DIR\\FILE\\X"); }), 76);
   EXPECT_EQ(error_of([&] { disk.open_write("NODIR\\FILE", WriteMode::kCreate); }), 76);
   EXPECT_EQ(error_of([&] { disk.open_read("DIR"); }), 75);
   EXPECT_EQ(error_of([&] { disk.remove("MISSING"); }), 53);
   EXPECT_TRUE(disk.exists("DIR\\FILE"));
   EXPECT_FALSE(disk.exists("DIR"));
+  EXPECT_FALSE(disk.exists("DIR\\FILE\\X"));
   if (geteuid() != 0) {
     std::filesystem::permissions(host_.file("dir/file"), std::filesystem::perms::owner_read);
     EXPECT_EQ(error_of([&] { disk.open_write("DIR\\FILE", WriteMode::kAppend); }), 70);
   }
-  EXPECT_EQ(error_number_for_errno(ENOSPC, true), 61);
-  EXPECT_EQ(error_number_for_errno(EMFILE, true), 67);
-  EXPECT_EQ(error_number_for_errno(EIO, true), 57);
-  EXPECT_EQ(error_number_for_errno(ENAMETOOLONG, true), 64);
 }
 
 TEST_F(InHostDir, WritesAppendsAndRenames) {
@@ -101,9 +64,6 @@ TEST_F(InHostDir, WritesAppendsAndRenames) {
 TEST_F(InHostDir, KeptListingsFollowTheDisksOwnChangesAndOthers) {
   RealDisk disk;
   host_.write("wp/0l.wp", "x");
-  // A directory changed well before it is read: its listing is kept.
-  auto hours_ago = [](int hours) { return std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours); };
-  std::filesystem::last_write_time(host_.file("wp"), hours_ago(1));
   EXPECT_TRUE(disk.exists("WP\\0L.WP"));
   replace_file(disk, "WP\\0L.WP", "new");  // a temporary made and renamed
   EXPECT_EQ(host_.read("wp/0l.wp"), "new");
@@ -114,19 +74,18 @@ TEST_F(InHostDir, KeptListingsFollowTheDisksOwnChangesAndOthers) {
   EXPECT_FALSE(disk.exists("WP\\1A.WP"));
   // A file made by another program shows once the directory's time changed.
   host_.write("wp/2b.wp", "y");
-  std::filesystem::last_write_time(host_.file("wp"), hours_ago(2));
+  set_modified_hours_ago("wp", 2);
   EXPECT_TRUE(disk.exists("WP\\2B.WP"));
   EXPECT_EQ(host_.files("wp"), std::vector<std::string>{"2b.wp"});
 }
 
 TEST_F(InHostDir, AKeptListingNamesTheEntryAsAFreshSearchWould) {
-  RealDisk disk;
+  DirectoryReads reads;
+  RealDisk disk(reads.reader());
   host_.write("wp/Ab", "");
   host_.write("wp/aB", "");
-  std::filesystem::last_write_time(host_.file("wp"), std::filesystem::file_time_type::clock::now() -
-                                                         std::chrono::hours(1));
   EXPECT_FALSE(disk.exists("wp\\MISSING"));  // the listing is read and kept
-  ASSERT_EQ(disk.directory_reads(), 1u);
+  ASSERT_EQ(reads.count, 1);
   auto put = [&](const char* name, const char* text) {
     auto out = disk.open_write(name, WriteMode::kCreate);
     out->write(text);
@@ -141,23 +100,41 @@ TEST_F(InHostDir, AKeptListingNamesTheEntryAsAFreshSearchWould) {
   disk.rename("wp\\NEW", "wp\\ab");
   EXPECT_EQ(host_.read("wp/Ab"), "new");
   EXPECT_EQ(host_.files("wp"), (std::vector<std::string>{"Ab", "aB"}));
-  EXPECT_EQ(disk.directory_reads(), 1u);
+  EXPECT_EQ(reads.count, 1);
 }
 
-TEST_F(InHostDir, ADirectoryThisDiskKeepsChangingIsNotReadForEveryName) {
-  // Changed by another program a moment ago, as a copy just made is: the
-  // first listing cannot be trusted. Every replacement below makes a new
-  // name in the directory and looks names up in it ignoring case.
+TEST_F(InHostDir, ADirectoryThisDiskKeepsChangingIsReadOnce) {
+  // Changed by another program a moment ago, as a copy just made is. Every
+  // replacement below makes a new name in the directory and looks names up
+  // in it ignoring case.
   host_.write("WP/0l.wp", "x");
-  RealDisk disk;
+  DirectoryReads reads;
+  RealDisk disk(reads.reader());
   for (int i = 0; i < 200; ++i) replace_file(disk, "WP\\0L.WP", "content " + std::to_string(i));
   EXPECT_EQ(host_.read("WP/0l.wp"), "content 199");
-  EXPECT_LE(disk.directory_reads(), 3u);
+  EXPECT_EQ(reads.count, 1);
   // A file made by another program still shows once the directory's time changed.
   host_.write("WP/2b.wp", "y");
-  std::filesystem::last_write_time(host_.file("WP"), std::filesystem::file_time_type::clock::now() -
-                                                         std::chrono::hours(1));
+  set_modified_hours_ago("WP", 1);
   EXPECT_TRUE(disk.exists("WP\\2B.WP"));
+}
+
+TEST_F(InHostDir, ANameIsNotFoundWhereTheListingItNeedsCannotBeRead) {
+  // A bucket stored in another letter case than the one asked for.
+  host_.write("WP/0w.wp", "stored");
+  DirectoryReads reads;
+  reads.failing = true;
+  RealDisk disk(reads.reader());
+  EXPECT_EQ(error_of([&] { disk.exists("WP\\0W.WP"); }), err::kDeviceIoError);
+  EXPECT_EQ(error_of([&] { disk.open_read("WP\\0W.WP"); }), err::kDeviceIoError);
+  EXPECT_EQ(error_of([&] { replace_file(disk, "WP\\0W.WP", "new"); }), err::kDeviceIoError);
+  EXPECT_EQ(error_of([&] { disk.open_read("C:\\BBS\\PARMS.BB"); }), err::kDeviceIoError);
+  EXPECT_EQ(host_.files("WP"), std::vector<std::string>{"0w.wp"});  // never a second name
+  // A name that stands as written needs no listing.
+  EXPECT_EQ(read_whole_file(disk, "WP\\0w.wp"), "stored");
+  reads.failing = false;
+  replace_file(disk, "WP\\0W.WP", "new");
+  EXPECT_EQ(host_.read("WP/0w.wp"), "new");
 }
 
 TEST(ReplaceFile, AFailureAtAnyStepLeavesTheOldFileWhole) {

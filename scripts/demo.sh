@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs `keldor M` and then `mirtas M` on a copy of the example host directory
 # (examples/host) and shows what they did, then asks wpadmin about the
-# result. Builds what it needs in build-demo/; writes nothing else into the
-# repository.
+# result. Builds what it needs with g++ in build-demo/ (installing missing
+# Debian packages first when run as root, see scripts/need.sh); writes
+# nothing else into the repository.
 #
 # usage: scripts/demo.sh [--built DIR] [--remove]
 #   --built DIR  use the programs already built in DIR, build nothing
@@ -52,7 +53,7 @@ snapshot() {
 # "-" is a record as it stood before, "+" as it stands after.
 show_changes() {
   local unchanged=()
-  for name in $( (ls "$1"; ls "$2") | sort -u); do
+  for name in $( (ls "$1"; ls "$2") | LC_ALL=C sort -u); do
     case $name in *.WP) ;; *) continue ;; esac
     if cmp -s "$1/$name" "$2/$name"; then
       unchanged+=("$name")
@@ -66,11 +67,11 @@ show_changes() {
 }
 
 if [ $prebuilt = no ]; then
+  . "$repo/scripts/build_env.sh"
+  "$repo/scripts/need.sh" demo
   heading "Building keldor, mirtas, wpadmin and make_message_file in build-demo/"
-  generator=()
-  if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
-  if ! log=$( { cmake -S "$repo" -B "$build" "${generator[@]}" -DWP_TESTS=OFF &&
-                cmake --build "$build" --target keldor mirtas wpadmin make_message_file; } 2>&1); then
+  if ! log=$( { cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=g++ -DWP_TESTS=OFF &&
+                cmake --build "$build" -j "$(nproc)" --target keldor mirtas wpadmin make_message_file; } 2>&1); then
     printf '%s\n' "$log"
     exit 1
   fi

@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs each from its seed corpus for a bounded
 # time. Exits non-zero when a target finds a crash, a sanitizer report, a
 # failed property, a hang or a leak; the input that did it is kept under
-# build-fuzz/findings/.
+# build-fuzz/findings/. Installs missing Debian packages first when run as
+# root (see scripts/need.sh).
 #
 #   scripts/fuzz.sh [seconds per target, default 15]
 set -eu
@@ -12,12 +13,14 @@ seconds=${1:-15}
 dir=build-fuzz
 targets="update_line header config number route_lookup store_record held_stores wpadmin_repair"
 
-cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+. scripts/build_env.sh
+scripts/need.sh fuzz
+cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DWP_FUZZ=ON -DWP_TESTS=OFF -DWP_BENCH=OFF >/dev/null
 build_targets=""
 for target in $targets; do build_targets="$build_targets ${target}_fuzz"; done
 # shellcheck disable=SC2086
-cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target $build_targets
+cmake --build "$dir" -j "$(nproc)" --target $build_targets
 
 mkdir -p "$dir/findings"
 failed=""

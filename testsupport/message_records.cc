@@ -2,36 +2,26 @@
 
 #include <stdexcept>
 
+#include "hdrupdate/message_record.h"
+
 namespace wp::testing {
 namespace {
 
-constexpr size_t kRecordSize = 272;
-
-void put_text(std::string& record, size_t offset, size_t width, const std::string& text) {
-  if (text.size() > width) throw std::invalid_argument("text wider than its area: " + text);
-  record[offset] = static_cast<char>(text.size());
-  record.replace(offset + 1, text.size(), text);
-}
-
-void put_little_endian(std::string& record, size_t offset, uint32_t value, size_t bytes) {
-  for (size_t i = 0; i < bytes; ++i) record[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+// The encoder cuts a text to its area; a test that gives a wider one is
+// itself wrong.
+const std::string& fitting(const std::string& text, MessageTextArea area) {
+  if (text.size() > area.width) throw std::invalid_argument("text wider than its area: " + text);
+  return text;
 }
 
 }  // namespace
 
-std::string message_record(const TestMessage& message) {
-  std::string record(kRecordSize, '\0');
-  put_little_endian(record, 0, message.number, 2);
-  put_text(record, 60, 6, message.call);
-  put_text(record, 67, 10, message.bbs);
-  put_text(record, 78, 32, message.route);
-  put_little_endian(record, 115, static_cast<uint32_t>(message.date_count), 4);
-  return record;
-}
-
 std::string message_file(const std::vector<TestMessage>& messages) {
-  std::string file(kRecordSize, '\0');
-  for (const TestMessage& message : messages) file += message_record(message);
+  std::string file(kMessageRecordSize, '\0');
+  for (const TestMessage& m : messages) {
+    file += encode_message_record({m.number, fitting(m.call, kMessageCallArea), fitting(m.bbs, kMessageBbsArea),
+                                   fitting(m.route, kMessageRouteArea), m.date_count});
+  }
   return file;
 }
 

@@ -15,12 +15,9 @@ struct TestMessage {
   int32_t date_count = 0;
 };
 
-/// One 272-byte message record: little-endian integers, each text behind
-/// its length byte (the text's own length), every other byte 0.
-std::string message_record(const TestMessage& message);
-
 /// A host message file: an unused record 1 (zeros), then one record per
-/// message in order, so that `messages[i]` is record i + 2.
+/// message in order, so that `messages[i]` is record i + 2. Throws
+/// std::invalid_argument for a text wider than its area of the record.
 std::string message_file(const std::vector<TestMessage>& messages);
 
 }  // namespace wp::testing

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memory_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp::testing {
 

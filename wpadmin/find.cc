@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "frame/text.h"
+#include "platform/ascii_case.h"
 #include "wpadmin/bucket_lines.h"
 #include "wpadmin/command.h"
 #include "wpadmin/host.h"

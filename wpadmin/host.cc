@@ -4,6 +4,7 @@
 #include <array>
 
 #include "frame/number.h"
+#include "frame/program.h"
 #include "frame/text.h"
 #include "platform/file_ops.h"
 #include "wpdb/bucket.h"
@@ -54,8 +55,8 @@ EntryKind kind_of(std::string_view name, std::string_view file_type) {
 Host read_host(Tool& tool) {
   tool.file = "PARMS.BB";
   Host host;
-  host.config = read_config(Program::kKeldor, tool.disk);
-  Config mirtas = read_config(Program::kMirtas, tool.disk);
+  host.config = read_config(tool.disk, traits_of(Program::kKeldor).config_keys);
+  Config mirtas = read_config(tool.disk, traits_of(Program::kMirtas).config_keys);
   host.config.size_limit = apply_size_limit_default(host.config.size_limit);
   mirtas.size_limit = apply_size_limit_default(mirtas.size_limit);
   host.mismatch = settings_difference(host.config, mirtas);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "frame/text.h"
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "wpadmin/command.h"
 #include "wpadmin/database.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/number.h"
-#include "frame/text.h"
+#include "platform/ascii_case.h"
 #include "wpadmin/command.h"
 #include "wpadmin/database.h"
 #include "wpadmin/output.h"

@@ -9,7 +9,7 @@
 #include "wpadmin/key_table.h"
 
 #include "frame/number.h"
-#include "frame/text.h"
+#include "platform/ascii_case.h"
 #include "hdrupdate/last_seen.h"
 #include "hdrupdate/message_file.h"
 #include "platform/byte_scan.h"

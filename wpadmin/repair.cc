@@ -6,7 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "frame/text.h"
+#include "platform/ascii_case.h"
 #include "wpadmin/changes.h"
 #include "wpadmin/command.h"
 #include "wpadmin/database.h"

@@ -51,7 +51,7 @@ bool refused_bucket_name(std::string_view name) {
   return false;
 }
 
-BucketState bucket_state(uint64_t length, float size_limit) {
+BucketState bucket_state(uint64_t length, HostNumber size_limit) {
   if (length < 5) return BucketState::kEmpty;
   if (static_cast<double>(length) > static_cast<double>(size_limit)) return BucketState::kOverLimit;
   return BucketState::kUsable;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/number.h"
+
 namespace wp {
 
 // The WP bucket files: which file holds a call, and whether a
@@ -32,6 +34,6 @@ enum class BucketState {
 };
 
 /// The state of a bucket of `length` bytes under `size_limit`.
-BucketState bucket_state(uint64_t length, float size_limit);
+BucketState bucket_state(uint64_t length, HostNumber size_limit);
 
 }  // namespace wp

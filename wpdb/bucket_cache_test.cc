@@ -8,11 +8,13 @@
 
 #include "frame/report.h"
 #include "frame/run_frame.h"
-#include "platform/faulty_disk.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
+#include "testsupport/faulty_disk.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 #include "platform/run_error.h"
+#include "testsupport/forwarding_disk.h"
 #include "wpdb/store_record.h"
+#include "wpdb/storing_steps.h"
 
 namespace wp {
 namespace {
@@ -29,24 +31,16 @@ StoreRequest request(const std::string& call, const std::string& date, const std
 }
 
 // Fails every rename onto `target`, while `failing` is set.
-class RenameFailsDisk : public Disk {
+class RenameFailsDisk : public ForwardingDisk {
  public:
-  RenameFailsDisk(Disk& inner, std::string target) : inner_(inner), target_(std::move(target)) {}
-  bool exists(std::string_view name) override { return inner_.exists(name); }
-  std::unique_ptr<ReadFile> open_read(std::string_view name) override { return inner_.open_read(name); }
-  std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override {
-    return inner_.open_write(name, mode);
-  }
-  void remove(std::string_view name) override { inner_.remove(name); }
-  std::vector<std::string> list(std::string_view directory) override { return inner_.list(directory); }
+  RenameFailsDisk(Disk& inner, std::string target) : ForwardingDisk(inner), target_(std::move(target)) {}
   void rename(std::string_view from, std::string_view to) override {
     if (failing && to == target_) throw RunError(err::kPermissionDenied);
-    inner_.rename(from, to);
+    ForwardingDisk::rename(from, to);
   }
   bool failing = true;
 
  private:
-  Disk& inner_;
   std::string target_;
 };
 
@@ -58,7 +52,13 @@ struct Store {
     run.config.file_type = "L";
     run.config.size_limit = 32000;
     run.config.bb_sign = "N0SYS";
-    run.report_name = report_file_name(program);
+    run.report_name = run.traits.report_file;
+  }
+  void store(const StoreRequest& request) { store_record(run, buckets, request); }
+  // What the end of a run writes.
+  void write_pending() {
+    buckets.write_pending(run);
+    write_held_notices(run);
   }
   MemoryDisk memory;
   FaultyDisk disk{memory};
@@ -66,6 +66,7 @@ struct Store {
   FixedClock clock{"12:00:00", "01-01-1994"};
   Platform platform{disk, screen, clock};
   wp::Run run;
+  BucketCache buckets;
 };
 
 // Buckets of every state: new, tiny, LF-only lines, over the limit (with
@@ -101,20 +102,21 @@ std::vector<StoreRequest> mixed_requests() {
 
 TEST(BucketCache, HeldStoresEndAsStoresWrittenOneByOne) {
   for (Program program : {Program::kKeldor, Program::kMirtas}) {
-    SCOPED_TRACE(program_name(program));
+    SCOPED_TRACE(traits_of(program).name);
     Store single(kStart, program);
     Store held(kStart, program);
     single.run.config.size_limit = held.run.config.size_limit = 120;
-    hold_buckets(held.run);
+    single.run.switches.queue = held.run.switches.queue = true;
     for (const StoreRequest& r : mixed_requests()) {
-      store_record(single.run, r);
-      store_record(held.run, r);
+      single.store(r);
+      single.write_pending();
+      held.store(r);
     }
-    // Nothing but reads so far: the notices fill more than one batch.
+    // No bucket is written so far, though the notices filled more than one batch.
     Files before_write = held.memory.files();
     for (const auto& [name, content] : kStart) EXPECT_EQ(before_write.at(name), content) << name;
-    ASSERT_TRUE(held.run.write_pending);
-    held.run.write_pending();
+    EXPECT_GT(before_write.at(held.run.report_name).size(), 65536u);
+    held.write_pending();
     EXPECT_EQ(held.memory.files(), single.memory.files());
     EXPECT_EQ(held.run.results.added, single.run.results.added);
     EXPECT_EQ(held.run.results.updated, single.run.results.updated);
@@ -131,14 +133,13 @@ TEST(BucketCache, ManyStoresToOneBucketReadAndWriteItOnce) {
   std::map<int, long> operations;
   for (int stores : {1, 40}) {
     Store s(Files{{"WP\\5L.WP", "C~W1ALL Q~W1BBS O~930101\r\n"}});
-    hold_buckets(s.run);
-    for (int i = 0; i < stores; ++i) store_record(s.run, request("K" + std::to_string(i) + "LL", "940101"));
-    store_record(s.run, request("W1ALL", "940101"));
-    s.run.write_pending();
+    for (int i = 0; i < stores; ++i) s.store(request("K" + std::to_string(i) + "LL", "940101"));
+    s.store(request("W1ALL", "940101"));
+    s.buckets.write_pending(s.run);
     operations[stores] = s.disk.operations();
     EXPECT_EQ(s.run.results.added, stores);
     EXPECT_EQ(s.run.results.updated, 1);
-    s.run.write_pending();  // nothing is left to write
+    s.buckets.write_pending(s.run);  // nothing is left to write
     EXPECT_EQ(s.disk.operations(), operations[stores]);
   }
   EXPECT_EQ(operations[40], operations[1]);
@@ -150,11 +151,11 @@ TEST(BucketCache, AFailedWriteStillWritesTheOtherBuckets) {
   Platform platform{disk, s.screen, s.clock};
   wp::Run run(Program::kMirtas, platform, "");
   run.config = s.run.config;
-  hold_buckets(run);
-  for (const char* call : {"N0CAAW", "N0CALL", "N0CAYZ", "K1ALL"}) store_record(run, request(call, "940101"));
+  BucketCache buckets;
+  for (const char* call : {"N0CAAW", "N0CALL", "N0CAYZ", "K1ALL"}) store_record(run, buckets, request(call, "940101"));
   run.last_file_name = "MAIL.DAT";
   try {
-    run.write_pending();
+    buckets.write_pending(run);
     FAIL() << "no failure";
   } catch (const RunError& e) {
     EXPECT_EQ(e.number(), err::kPermissionDenied);
@@ -166,21 +167,20 @@ TEST(BucketCache, AFailedWriteStillWritesTheOtherBuckets) {
   EXPECT_EQ(files.at("WP\\9Z.WP"), "C~N0CAYZ Q~N0BBS O~940101\r\n");
   // The failed bucket stays pending for a second try.
   disk.failing = false;
-  run.write_pending();
+  buckets.write_pending(run);
+  EXPECT_EQ(run.last_file_name, "WP\\5L.WP");  // as the first call left it
   EXPECT_EQ(s.memory.get("WP\\5L.WP"), "C~N0CALL Q~N0BBS O~940101\r\nC~K1ALL Q~N0BBS O~940101\r\n");
 }
 
-// A main loop that holds its buckets, stores records and then fails.
-class StoringSteps : public ProgramSteps {
+// A main loop that stores records and then fails.
+class FailingLoop : public StoringSteps {
  public:
   void main_loop(Run& run) override {
-    hold_buckets(run);
-    for (const char* call : {"N0CALL", "N0CAAW", "K1ALL", "N0CAAW"}) store_record(run, request(call, "940101"));
-    store_record(run, request("N0CALL", "940102", "Jane"));
+    for (const char* call : {"N0CALL", "N0CAAW", "K1ALL", "N0CAAW"}) store_record(run, buckets_, request(call, "940101"));
+    store_record(run, buckets_, request("N0CALL", "940102", "Jane"));
     throw RunError(err::kDeviceIoError);
   }
-  void flush_queue(Run&) override {}
-  void write_report_summary(Run&) override {}
+  std::string report_summary(Run&) override { return {}; }
   std::string screen_summary(Run&) override { return {}; }
 };
 
@@ -192,7 +192,7 @@ TEST(BucketCache, AStopInTheTrapLeavesEveryStoredChangeOnDisk) {
   FixedClock clock{"12:00:00", "01-01-1994"};
   Platform platform{disk, screen, clock};
   wp::Run run(Program::kMirtas, platform, "");
-  StoringSteps steps;
+  FailingLoop steps;
   run_program(run, steps);
   EXPECT_EQ(disk.get("WP\\5L.WP"),
             "C~W1ALL Q~W1BBS\r\nC~N0CALL Q~N0BBS O~940102 N~Jane\r\nC~K1ALL Q~N0BBS O~940101\r\n");

@@ -87,7 +87,7 @@ TEST(RefusedBucketName, BytesNoFileNameMayHold) {
 TEST(BucketState, EmptyOverTheLimitOrUsable) {
   struct Case {
     uint64_t length;
-    float limit;
+    HostNumber limit;
     BucketState state;
   } cases[] = {
       {0, 32000, BucketState::kEmpty},      {4, 32000, BucketState::kEmpty},

@@ -49,11 +49,11 @@ std::string record_key(const RecordFields& fields) {
 
 std::string call_of_key(std::string_view key) { return key.size() <= 2 ? std::string() : std::string(key.substr(2)); }
 
-float date_value(std::string_view date_field) {
+HostNumber date_value(std::string_view date_field) {
   return date_number(date_field.substr(date_field.size() - std::min<size_t>(date_field.size(), 6)));
 }
 
-float date_number(std::string_view text) {
+HostNumber date_number(std::string_view text) {
   // Nine digits at most: their value fits the integer, and as a float it
   // rounds as strtod's exact double does.
   uint32_t value = 0;
@@ -63,10 +63,10 @@ float date_number(std::string_view text) {
   if (digits == 0) return read_number(text);
   for (char c : text.substr(digits))
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return read_number(text);
-  return static_cast<float>(value);
+  return static_cast<HostNumber>(value);
 }
 
-double century_date(float date) {
+double century_date(HostNumber date) {
   double value = date;
   if (value > 0 && value < 800000) value += 1000000;
   return value;

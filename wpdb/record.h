@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/number.h"
+
 namespace wp {
 
 /// The seven field texts of a WP record: tag and value, with a leading space
@@ -41,15 +43,15 @@ std::string call_of_key(std::string_view key);
 /// The date value of a date field text: its last six characters (all of it
 /// when shorter) read by the number reading rule; "" gives 0, and so does a
 /// value shorter than six characters, since the "~" of the tag then leads.
-float date_value(std::string_view date_field);
+HostNumber date_value(std::string_view date_field);
 
 /// What read_number gives for `text`, reading it at once when it is digits
 /// followed by blanks at most, as the date texts of records are.
-float date_number(std::string_view text);
+HostNumber date_number(std::string_view text);
 
 /// A date value made comparable across the century: a value above
 /// 0 and below 800000 (years 00 to 79) is taken as 2000 to 2079 by adding
 /// 1,000,000; any other value is returned as it is.
-double century_date(float date);
+double century_date(HostNumber date);
 
 }  // namespace wp

@@ -4,8 +4,8 @@
 
 namespace wp {
 
-bool dated_later(std::string_view date_field, float stored) {
-  const float new_date = date_value(date_field);
+bool dated_later(std::string_view date_field, HostNumber stored) {
+  const HostNumber new_date = date_value(date_field);
   if (new_date == 0) return false;  // a record without date never replaces one
   return century_date(stored) < century_date(new_date);
 }

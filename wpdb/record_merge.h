@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/number.h"
 #include "wpdb/record.h"
 
 namespace wp {
@@ -12,7 +13,7 @@ namespace wp {
 /// True when a record whose date field text is `date_field` replaces a
 /// stored line whose stored date is `stored`: it carries a date, and that
 /// date is later under the century window. Equal dates keep the stored line.
-bool dated_later(std::string_view date_field, float stored);
+bool dated_later(std::string_view date_field, HostNumber stored);
 
 /// The record text that replaces the stored line `stored_line` (its text,
 /// with or without line end): the record `fields`, with the name, zip code

@@ -58,7 +58,7 @@ TEST(RecordKey, OfTheFieldsIsThatOfTheirRecordText) {
 TEST(DateValue, ReadsTheLastSixCharacters) {
   struct Case {
     const char* field;
-    float value;
+    HostNumber value;
   } cases[] = {
       {" O~930601", 930601},
       {"", 0},
@@ -83,7 +83,7 @@ TEST(DateNumber, ReadsAsTheNumberReadingRuleDoes) {
 
 TEST(CenturyDate, YearsUpTo79AreThe2000s) {
   struct Case {
-    float date;
+    HostNumber date;
     double windowed;
   } cases[] = {
       {0, 0},

@@ -5,10 +5,10 @@
 
 #include "frame/config.h"
 #include "frame/progress.h"
+#include "frame/report.h"
+#include "frame/summary.h"
 #include "frame/text.h"
 #include "wpdb/bucket.h"
-#include "wpdb/bucket_cache.h"
-#include "wpdb/call_list.h"
 #include "wpdb/record_merge.h"
 #include "wpdb/stored_line.h"
 #include "wpdb/update_queue.h"
@@ -33,82 +33,77 @@ void count_replacement(Run& run, std::string_view key) {
   add_to_call_list(run.results.updated_calls, " :", call_of_key(key));
 }
 
-// Keldor's progress field after a store request not refused for size.
+// The progress field after a store request not refused for size, where the
+// program shows the status text there.
 void show_progress(Run& run, std::string_view key) {
-  if (run.program != Program::kKeldor) return;
+  if (run.traits.progress != ProgressStyle::kStatusText) return;
   if (key.size() > 2) run.status_text = call_of_key(key) + spaces(10);
   show_status_progress(run);
 }
 
 // True when `request` replaces the found record of date `stored`.
-bool replaces(Run& run, const StoreRequest& request, float stored) {
+bool replaces(Run& run, const StoreRequest& request, HostNumber stored) {
   return !request.partial && !run.switches.add_only && dated_later(request.fields.date, stored);
 }
 
-// Decides and makes the change for a bucket that is not over the limit.
-void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& cache, std::string_view name,
-                     const std::string& key, BucketText& bucket) {
-  const bool keldor = run.program == Program::kKeldor;
-  if (bucket_state(bucket.length(), run.config.size_limit) == BucketState::kEmpty) {
+// Replaces the `removed` bytes at `at` of the bucket by `with` for a change of
+// the record of `key`, whose note then no longer holds.
+void change(BucketCache& buckets, HeldBucket& bucket, const std::string& key, size_t at, size_t removed,
+            std::string_view with) {
+  bucket.replace(at, removed, with);
+  buckets.noted().forget(key);
+}
+
+// Decides and makes the change for a bucket that is not over the limit. The
+// record text is built only where it is written: most requests of a long run
+// change nothing.
+void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& buckets, HeldBucket& bucket,
+                     const std::string& key) {
+  const QueueBreaks& breaks = run.traits.queue_breaks;
+  const std::string& old = bucket.text.text();
+  if (bucket_state(bucket.text.length(), run.config.size_limit) == BucketState::kEmpty) {
     const std::string text = record_text(request.fields);
     // The record covers the first bytes of what stood there (at most 4).
-    bucket.replace(0, std::min(bucket.text().size(), text.size()), text);
-    cache.changed(run, name, key);
-    offer_to_queue(run, text, key, kQueueBreak);
+    change(buckets, bucket, key, 0, std::min(old.size(), text.size()), text);
+    offer_to_queue(run, text, key, breaks.new_bucket);
     count_addition(run, key);
     return;
   }
 
-  size_t found = bucket.find_key(key);
-  const float threshold = keldor ? kQueueBreakUsableBucket : kQueueBreak;
+  size_t found = bucket.text.find_key(key);
   if (found == std::string::npos) {
     const std::string text = record_text(request.fields);
     // A hand-edited last line without its line end gets one, so that the
     // record starts a line of its own and is found again.
-    const std::string& old = bucket.text();
     const bool open_line = !old.empty() && old.back() != '\r' && old.back() != '\n';
-    bucket.replace(old.size(), 0, open_line ? std::string(kLineBreak) + text : text);
-    cache.changed(run, name, key);
-    offer_to_queue(run, text, key, threshold);
+    change(buckets, bucket, key, old.size(), 0, open_line ? std::string(kLineBreak) + text : text);
+    offer_to_queue(run, text, key, breaks.usable_bucket);
     count_addition(run, key);
     return;
   }
 
-  StoredLine line = stored_line_at(bucket.text(), found);
-  std::string_view line_text = std::string_view(bucket.text()).substr(line.start, line.end - line.start);
-  const float stored = stored_date(line_text);
+  StoredLine line = stored_line_at(old, found);
+  std::string_view line_text = std::string_view(old).substr(line.start, line.end - line.start);
+  const HostNumber stored = stored_date(line_text);
   if (!replaces(run, request, stored)) {
-    cache.note_found(name, key, stored);
+    buckets.noted().note(key, bucket, stored);
     return;
   }
 
   std::string rebuilt = merged_record(request.fields, line_text);
-  bucket.replace(line.start, line.after - line.start, rebuilt);
-  cache.changed(run, name, key);
-  offer_to_queue(run, rebuilt, key, threshold);
+  change(buckets, bucket, key, line.start, line.after - line.start, rebuilt);
+  offer_to_queue(run, rebuilt, key, breaks.usable_bucket);
   count_replacement(run, key);
 }
 
-// Store record on the buckets of `cache`. The record text is built only
-// where it is written: most requests of a long run change nothing.
-void store_through(Run& run, const StoreRequest& request, BucketCache& cache, std::string_view name,
-                   const std::string& key) {
-  BucketText& bucket = cache.bucket(run, name);
-  if (bucket_state(bucket.length(), run.config.size_limit) == BucketState::kOverLimit) {
-    bucket.forget_keys();  // never searched again
-    cache.add_notice(run, name, record_text(request.fields));
-    return;
-  }
-  store_in_bucket(run, request, cache, name, key, bucket);
-  show_progress(run, key);
-}
-
-// True when what the run noted of the key's stored record shows that the
+// True when what was noted of the key's stored record shows that the
 // request changes nothing: a long run asks for the same calls again and again.
-bool answered_before(Run& run, const StoreRequest& request, BucketCache& cache, const std::string& key) {
-  const std::optional<BucketCache::FoundKey> found = cache.found_before(run, key);
-  if (!found || bucket_state(found->bucket->length(), run.config.size_limit) != BucketState::kUsable ||
-      replaces(run, request, found->stored_date))
+bool answered_before(Run& run, const StoreRequest& request, BucketCache& buckets, const std::string& key) {
+  const std::optional<NotedKeys::Note> noted = buckets.noted().find(key);
+  if (!noted) return false;
+  run.last_file_name = noted->bucket->path;
+  if (bucket_state(noted->bucket->text.length(), run.config.size_limit) != BucketState::kUsable ||
+      replaces(run, request, noted->stored_date))
     return false;
   show_progress(run, key);
   return true;
@@ -116,21 +111,23 @@ bool answered_before(Run& run, const StoreRequest& request, BucketCache& cache, 
 
 }  // namespace
 
-void store_record(Run& run, const StoreRequest& request) {
+void store_record(Run& run, BucketCache& buckets, const StoreRequest& request) {
   const std::string key = record_key(request.fields);
-  if (run.buckets && answered_before(run, request, *run.buckets, key)) return;
+  if (answered_before(run, request, buckets, key)) return;
   const std::string name = bucket_name(run.config.file_type, key);
   if (refused_bucket_name(name)) return;  // no file can have this name
-  if (run.buckets) {
-    store_through(run, request, *run.buckets, name, key);
+  HeldBucket& bucket = buckets.bucket(run, name);
+  if (bucket_state(bucket.text.length(), run.config.size_limit) == BucketState::kOverLimit) {
+    bucket.text.forget_keys();  // never searched again
+    hold_size_notice(run, bucket.path, record_text(request.fields));
     return;
   }
-  BucketCache single(true);  // read now, written now
-  store_through(run, request, single, name, key);
+  store_in_bucket(run, request, buckets, bucket, key);
+  show_progress(run, key);
 }
 
-bool changes_nothing(Run& run, const StoreRequest& request) {
-  return run.buckets && answered_before(run, request, *run.buckets, record_key(request.fields));
+bool changes_nothing(Run& run, BucketCache& buckets, const StoreRequest& request) {
+  return answered_before(run, request, buckets, record_key(request.fields));
 }
 
 }  // namespace wp

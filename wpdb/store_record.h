@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/run.h"
+#include "wpdb/bucket_cache.h"
 #include "wpdb/record.h"
 
 namespace wp {
@@ -12,19 +13,18 @@ struct StoreRequest {
 };
 
 /// Adds the record to its bucket file, replaces the stored record of the
-/// same call when this one is newer, or leaves the bucket alone; writes the
-/// size notice for a bucket over the limit, keeps the run's counts and call
-/// lists, and offers every change to the update queue. When the run holds its
-/// buckets (hold_buckets), the change and the notice are held for the run's
-/// write_pending; otherwise both are written before this returns.
-void store_record(Run& run, const StoreRequest& request);
+/// same call when this one is newer, or leaves the bucket alone, in the
+/// buckets held in `buckets`, which writes the change with its pending ones;
+/// holds the size notice for a bucket over the limit; keeps the run's counts
+/// and call lists, and offers every change to the update queue.
+void store_record(Run& run, BucketCache& buckets, const StoreRequest& request);
 
-/// True when the run's held buckets show at once that store_record(run,
-/// request) would change nothing: the record of its key was found before,
-/// nothing was changed for that key since, and the request does not replace
-/// it. Then does what store_record does in that case (the key's bucket
-/// becomes the last file name). Only the request's key, date and partial
-/// mark count, so a scan may ask with a request that holds no more.
-bool changes_nothing(Run& run, const StoreRequest& request);
+/// True when what `buckets` noted shows at once that store_record(run,
+/// buckets, request) would change nothing: the record of its key was found
+/// before, nothing was changed for that key since, and the request does not
+/// replace it. Then does what store_record does in that case (the key's
+/// bucket becomes the last file name). Only the request's key, date and
+/// partial mark count, so a scan may ask with a request that holds no more.
+bool changes_nothing(Run& run, BucketCache& buckets, const StoreRequest& request);
 
 }  // namespace wp

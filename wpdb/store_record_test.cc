@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/faulty_disk.h"
-#include "platform/memory_screen.h"
+#include "frame/report.h"
+#include "testsupport/faulty_disk.h"
+#include "testsupport/memory_screen.h"
 #include "platform/real_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/forwarding_disk.h"
 #include "testsupport/host_dir.h"
 
 namespace wp {
@@ -48,19 +50,30 @@ StoreRequest request(const std::string& text, bool partial = false) {
 
 std::string crlf(const std::string& line) { return line + "\r\n"; }
 
-// One run over a real temporary WP directory.
+// Writes what the stores held, as the end of a run does.
+void write_pending(Run& run, BucketCache& buckets) {
+  buckets.write_pending(run);
+  write_held_notices(run);
+}
+
+// One run over a real temporary WP directory, under the queue switch,
+// writing after each store.
 struct Store {
   explicit Store(Program program = Program::kKeldor, std::string file_type = "S")
-      : run(program, platform, "") {
+      : run(program, platform, "M") {
+    run.switches.queue = true;
     run.config.wp_dir = dir.path() + "/";
     run.config.size_limit = 32000;
     run.config.file_type = std::move(file_type);
     run.config.bb_sign = "N0SYS";
-    run.report_name = dir.file(report_file_name(program));
+    run.report_name = dir.file(std::string(run.traits.report_file));
     run.status_text = "Get cfg." + std::string(10, ' ');
   }
 
-  void store(const std::string& text, bool partial = false) { store_record(run, request(text, partial)); }
+  void store(const std::string& text, bool partial = false) {
+    store_record(run, buckets, request(text, partial));
+    write_pending(run, buckets);
+  }
   std::string bucket(const std::string& name) const { return dir.read(name); }
   void put(const std::string& name, const std::string& content) const { dir.write(name, content); }
   std::string path(const std::string& name) const { return run.config.wp_dir + name; }
@@ -72,6 +85,7 @@ struct Store {
   FixedClock clock{"12:34:56", "06-01-1993"};
   Platform platform{disk, screen, clock};
   Run run;
+  BucketCache buckets;
 };
 
 TEST(FieldsOf, SplitsRecordTexts) {
@@ -270,6 +284,7 @@ TEST(StoreRecord, CenturyWindow) {
 
 TEST(StoreRecord, PartialRecordNeverReplacesButIsAdded) {
   Store s(Program::kMirtas);
+  s.run.switches.queue = false;
   const std::string old = crlf("C~N0CALL Q~N0BBS O~930601");
   s.put("0L.WP", old);
   s.store("C~N0CALL Q~N0XBBS", true);
@@ -280,7 +295,7 @@ TEST(StoreRecord, PartialRecordNeverReplacesButIsAdded) {
   EXPECT_EQ(s.run.results.added, 1);
   EXPECT_EQ(s.run.results.partial, 0);
   EXPECT_EQ(s.run.results.added_calls.text, " :K0ABL");
-  // Mirtas queues nothing without the queue switch, and prints no progress field.
+  // Nothing is queued without the queue switch; mirtas prints no progress field.
   EXPECT_EQ(s.run.queue.text, "");
   EXPECT_EQ(s.progress(), std::string(11, ' '));
 }
@@ -307,7 +322,7 @@ TEST(StoreRecord, AddOnlyAddsWithAStarAndNeverReplaces) {
 TEST(StoreRecord, SizeLimitExactlyReachedIsStillChanged) {
   Store s;
   std::string old = crlf("C~W1ABL Q~W1BBS O~930101");
-  s.run.config.size_limit = static_cast<float>(old.size());
+  s.run.config.size_limit = static_cast<HostNumber>(old.size());
   s.put("0L.WP", old);
   s.store("C~N0CALL Q~N0BBS O~930601");
   EXPECT_EQ(s.bucket("0L.WP"), old + crlf("C~N0CALL Q~N0BBS O~930601"));
@@ -322,14 +337,14 @@ TEST(StoreRecord, OneByteOverTheLimitWritesTheNotice) {
     Store s(program, "L");
     s.run.switches.queue = true;
     const std::string old = crlf("C~W1ABL Q~W1BBS O~930101");
-    s.run.config.size_limit = static_cast<float>(old.size() - 1);
+    s.run.config.size_limit = static_cast<HostNumber>(old.size() - 1);
     s.put("5L.WP", old);
     s.run.last_file_name = "before";
     const std::string rec = "C~N0CALL Q~N0BBS O~930601 N~Jane";
     s.store(rec);
     EXPECT_EQ(s.bucket("5L.WP"), old);
     const std::string name = program == Program::kKeldor ? "Keldor" : "Mirtas";
-    EXPECT_EQ(s.dir.read(report_file_name(program)),
+    EXPECT_EQ(s.dir.read(std::string(s.run.traits.report_file)),
               "Your filesize has been exceeded in file " + s.path("5L.WP") + "\r\n" + name +
                   " was unable to add the following file to your database\r\n" + rec + "\r\n\r\n");
     EXPECT_EQ(s.run.results.added, 0);
@@ -436,6 +451,8 @@ TEST(StoreRecord, RefusedBucketNamesLeaveNoTrace) {
 }
 
 TEST(StoreRecord, OtherOpenFailuresStopWithTheirOwnNumber) {
+  // A missing directory holds no bucket, and the new bucket cannot be
+  // written into it.
   Store s;
   s.run.config.wp_dir = s.dir.path() + "/NOWHERE/";
   try {
@@ -445,8 +462,7 @@ TEST(StoreRecord, OtherOpenFailuresStopWithTheirOwnNumber) {
     EXPECT_EQ(e.number(), err::kPathNotFound);
   }
   EXPECT_EQ(s.run.last_file_name, s.dir.path() + "/NOWHERE/0L.WP");
-  EXPECT_EQ(s.run.results.added, 0);
-  EXPECT_EQ(s.run.queue.text, "");
+  EXPECT_EQ(s.dir.files(), std::vector<std::string>{});
 }
 
 TEST(StoreRecord, TenAdditionsEndTheListWithCrLf) {
@@ -469,7 +485,7 @@ TEST(StoreRecord, KeldorBreaksTheQueueAt2000AfterAnEmptyBucketAnd1500Else) {
   const std::string rec = "C~N0CALL Q~N0BBS O~930601";  // 27 characters with CR LF
   struct Case {
     bool bucket_exists;
-    float length_before;
+    HostNumber length_before;
     bool breaks;
   } cases[] = {
       {false, 1480, false}, {false, 1990, true}, {true, 1480, true}, {true, 1470, false},
@@ -494,9 +510,9 @@ TEST(StoreRecord, StatusTextKeptForAKeyOfTwoCharacters) {
   EXPECT_EQ(s.run.results.added_calls.text, " :");
 }
 
-// A failure at any file operation of a store, the last one being the rename
-// of the new content over the bucket: the bucket stays as it was (missing
-// when it was missing), nothing is counted or queued, and no work file is left.
+// A failure at any file operation of a store and its write, the last one
+// being the rename of the new content over the bucket: the bucket stays as it
+// was (missing when it was missing), and no work file is left.
 TEST(StoreRecord, InjectedFailureLeavesTheOldBucketWhole) {
   struct Case {
     const char* what;
@@ -526,26 +542,34 @@ TEST(StoreRecord, InjectedFailureLeavesTheOldBucketWhole) {
       MemoryScreen screen;
       FixedClock clock("12:00:00", "01-01-1993");
       Platform platform{disk, screen, clock};
-      wp::Run run(Program::kKeldor, platform, "");
+      wp::Run run(Program::kKeldor, platform, "M");
+      run.switches.queue = true;
       run.config.wp_dir = dir.path() + "/";
       run.config.size_limit = 32000;
+      BucketCache buckets;
       if (fail == 0) {  // the clean store, which counts the operations
-        store_record(run, request(c.record));
+        store_record(run, buckets, request(c.record));
+        write_pending(run, buckets);
         ASSERT_EQ(dir.read("0L.WP"), c.fresh);
         operations = disk.operations();
         ASSERT_GE(operations, 4);  // at least open, write, close, rename
         continue;
       }
+      bool stored = false;
       try {
-        store_record(run, request(c.record));
+        store_record(run, buckets, request(c.record));
+        stored = true;
+        write_pending(run, buckets);
         ADD_FAILURE() << "operation " << fail << " did not fail";
       } catch (const RunError& e) {
         EXPECT_EQ(e.number(), err::kDiskFull);
       }
       EXPECT_EQ(dir.read("0L.WP"), c.old ? c.old : "") << "failure at operation " << fail;
       EXPECT_EQ(dir.files(), files_before) << "failure at operation " << fail;
-      EXPECT_EQ(run.results.updated + run.results.added, 0);
-      EXPECT_EQ(run.queue.text, "");
+      if (!stored) {  // the bucket could not be read: nothing is counted or queued
+        EXPECT_EQ(run.results.updated + run.results.added, 0);
+        EXPECT_EQ(run.queue.text, "");
+      }
     }
   }
 }
@@ -556,20 +580,10 @@ TEST(StoreRecord, FailedRenameLeavesTheOldBucket) {
   dir.write("0L.WP", old);
   RealDisk real;
   // Fails every rename: the step between writing and putting in place.
-  class NoRenameDisk : public Disk {
+  class NoRenameDisk : public ForwardingDisk {
    public:
-    explicit NoRenameDisk(Disk& inner) : inner_(inner) {}
-    bool exists(std::string_view name) override { return inner_.exists(name); }
-    std::unique_ptr<ReadFile> open_read(std::string_view name) override { return inner_.open_read(name); }
-    std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override {
-      return inner_.open_write(name, mode);
-    }
-    void remove(std::string_view name) override { inner_.remove(name); }
-    std::vector<std::string> list(std::string_view directory) override { return inner_.list(directory); }
+    using ForwardingDisk::ForwardingDisk;
     void rename(std::string_view, std::string_view) override { throw RunError(err::kPermissionDenied); }
-
-   private:
-    Disk& inner_;
   } disk(real);
   MemoryScreen screen;
   FixedClock clock("12:00:00", "01-01-1993");
@@ -577,7 +591,9 @@ TEST(StoreRecord, FailedRenameLeavesTheOldBucket) {
   wp::Run run(Program::kKeldor, platform, "");
   run.config.wp_dir = dir.path() + "/";
   run.config.size_limit = 32000;
-  EXPECT_THROW(store_record(run, request("C~N0CALL Q~N0XBBS O~930602")), RunError);
+  BucketCache buckets;
+  store_record(run, buckets, request("C~N0CALL Q~N0XBBS O~930602"));
+  EXPECT_THROW(write_pending(run, buckets), RunError);
   EXPECT_EQ(dir.read("0L.WP"), old);
   EXPECT_EQ(dir.files(), std::vector<std::string>{"0L.WP"});
 }

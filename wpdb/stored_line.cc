@@ -69,7 +69,7 @@ StoredLine stored_line_at(std::string_view bucket_text, size_t start) {
   return line;
 }
 
-float stored_date(std::string_view line) {
+HostNumber stored_date(std::string_view line) {
   size_t tag = line.find("O~");
   size_t from = tag == std::string_view::npos ? 1 : tag + 2;
   return date_number(from >= line.size() ? std::string_view() : line.substr(from, 7));

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/number.h"
 #include "wpdb/record.h"
 
 namespace wp {
@@ -26,7 +27,7 @@ StoredLine stored_line_at(std::string_view bucket_text, size_t start);
 /// The stored date of a line (its text without line end): the seven
 /// characters after the first "O~" read as a number; a line without "O~"
 /// reads seven characters from its second character on, which gives 0.
-float stored_date(std::string_view line);
+HostNumber stored_date(std::string_view line);
 
 /// The field texts of a stored line, as views into the line.
 struct StoredFieldViews {

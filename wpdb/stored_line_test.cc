@@ -30,7 +30,7 @@ TEST(StoredLine, EndsAtTheFirstCrOrLf) {
 TEST(StoredDate, ReadsSevenCharactersAfterTheFirstODate) {
   struct Case {
     const char* line;
-    float date;
+    HostNumber date;
   } cases[] = {
       {"C~N0CALL Q~N0BBS O~930601 N~Jane", 930601},  // "930601 "
       {"C~N0CALL Q~N0BBS O~930601", 930601},

@@ -51,13 +51,12 @@ void write_consolidated(Run& run, WriteFile& out) {
 
 }  // namespace
 
-void offer_to_queue(Run& run, std::string_view record_text, std::string_view key,
-                    float break_threshold) {
-  if (run.program == Program::kMirtas && !run.switches.queue) return;
+void offer_to_queue(Run& run, std::string_view record_text, std::string_view key, HostNumber break_threshold) {
+  if (!run.switches.queue) return;
   QueueState& queue = run.queue;
   if (!queue.keys.emplace(key).second) return;
   queue.text += record_text;
-  queue.length += static_cast<float>(record_text.size());
+  queue.length += static_cast<HostNumber>(record_text.size());
   if (queue.length > break_threshold) {
     queue.length = 0;
     queue.text += message_break(run);

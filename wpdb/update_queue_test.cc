@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/faulty_disk.h"
-#include "platform/memory_disk.h"
-#include "platform/memory_screen.h"
 #include "platform/real_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
 #include "testsupport/host_dir.h"
+#include "testsupport/memory_disk.h"
+#include "testsupport/memory_screen.h"
 
 namespace wp {
 namespace {
@@ -34,7 +34,7 @@ struct Queue {
     run.config.bb_sign = "N0SYSOP";
     run.switches.queue = true;
   }
-  void offer(const std::string& line, float threshold = kQueueBreak) {
+  void offer(const std::string& line, HostNumber threshold = 2000) {
     std::string text = crlf(line);
     offer_to_queue(run, text, text.substr(0, text.find(' ')), threshold);
   }
@@ -91,9 +91,9 @@ TEST(UpdateQueue, MessageBreakAboveTheThreshold) {
 
 TEST(UpdateQueue, ThresholdOf1500) {
   Queue q;
-  q.offer(line_of(1, 1498), kQueueBreakUsableBucket);  // 1500: not above
+  q.offer(line_of(1, 1498), 1500);  // 1500: not above
   EXPECT_EQ(q.run.queue.length, 1500);
-  q.offer(line_of(2, 10), kQueueBreakUsableBucket);
+  q.offer(line_of(2, 10), 1500);
   EXPECT_EQ(q.run.queue.length, 0);
   EXPECT_NE(q.run.queue.text.find("/EX"), std::string::npos);
 }
@@ -117,23 +117,20 @@ TEST(UpdateQueue, KeyQueuedOnceAndOnlyTheSameKeyCounts) {
   EXPECT_EQ(q.run.queue.text, crlf("C~N0CALL Q~N0BBS O~930601") + crlf("C~N0CAL Q~N0BBS O~930601") +
                                   crlf("C~N0CALLS Q~N0BBS O~930601") + crlf("C~n0call Q~N0BBS O~930601") +
                                   crlf("C~CALL Q~N0BBS O~930601"));
-  EXPECT_EQ(q.run.queue.length, static_cast<float>(q.run.queue.text.size()));
+  EXPECT_EQ(q.run.queue.length, static_cast<HostNumber>(q.run.queue.text.size()));
 }
 
-TEST(UpdateQueue, MirtasQueuesOnlyUnderTheSwitchKeldorAlways) {
-  Queue mirtas(Program::kMirtas);
-  mirtas.run.switches.queue = false;
-  mirtas.offer(kRec1);
-  EXPECT_EQ(mirtas.run.queue.text, "");
-  EXPECT_EQ(mirtas.run.queue.length, 0);
-
-  Queue keldor(Program::kKeldor);
-  keldor.run.switches.queue = false;
-  keldor.offer(kRec1);
-  EXPECT_EQ(keldor.run.queue.text, crlf(kRec1));
-  // ... but without the switch the flush writes nothing.
-  flush_update_queue(keldor.run);
-  EXPECT_FALSE(keldor.disk.exists("SOLVEN.OUT"));
+TEST(UpdateQueue, QueuesOnlyUnderTheSwitch) {
+  for (Program program : {Program::kKeldor, Program::kMirtas}) {
+    Queue q(program);
+    q.run.switches.queue = false;
+    q.run.queue.length = 1990;  // mirtas: as LAST.WPH left it, and as it is to be written back
+    q.offer(kRec1);
+    EXPECT_EQ(q.run.queue.text, "");
+    EXPECT_EQ(q.run.queue.length, 1990);
+    flush_update_queue(q.run);
+    EXPECT_FALSE(q.disk.exists("SOLVEN.OUT"));
+  }
 }
 
 TEST(UpdateQueue, NothingQueuedLeavesSolvenOutAlone) {

@@ -1,8 +1,9 @@
-#include "platform/memory_disk.h"
+#include "testsupport/memory_disk.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/run_error.h"
 
 namespace wp {
@@ -48,10 +49,7 @@ class MemoryWriteFile : public WriteFile {
 
 std::string MemoryDisk::key_for(std::string_view name) {
   std::string key(name);
-  for (char& c : key) {
-    if (c == '\\') c = '/';
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : key) c = c == '\\' ? '/' : upper(c);
   return key;
 }
 

@@ -1,33 +1,43 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <utility>
 
-#include "platform/disk.h"
+#include "testsupport/forwarding_disk.h"
 
 namespace wp {
 
 /// Wraps a disk and makes one chosen file operation fail, for tests that
 /// prove a run survives a failure at every step. Operations are counted from
-/// 1 in the order they happen: opens, reads, writes, sizes, closes, removes
+/// 1 in the order they happen: opens, reads, writes, sizes, closes, removes,
 /// renames and listings (existence tests are not counted and never fail).
-class FaultyDisk : public Disk {
+class FaultyDisk : public ForwardingDisk {
  public:
-  explicit FaultyDisk(Disk& inner) : inner_(inner) {}
+  /// Told of every counted operation before it runs (and before it fails):
+  /// its kind ("open_read", "open_write", "read", "write", "size", "close",
+  /// "remove", "rename", "list") and the name of its file (for a rename, the
+  /// old one; for a listing, the directory).
+  using Observer = std::function<void(std::string_view operation, std::string_view file)>;
+
+  explicit FaultyDisk(Disk& inner) : ForwardingDisk(inner) {}
 
   /// Makes operation number `operation` fail with `error_number`; 0 disarms.
   void fail_at(long operation, int error_number) {
     fail_at_ = operation;
     error_number_ = error_number;
   }
+  /// Tells `observer` of every operation from now on.
+  void observe(Observer observer) { observer_ = std::move(observer); }
   /// How many operations have run so far.
   long operations() const { return count_; }
   /// True once the chosen operation has failed.
   bool fired() const { return fired_; }
 
-  /// Counts one operation, throwing when it is the chosen one.
-  void step();
+  /// Counts one operation on `file`, throwing when it is the chosen one.
+  void step(std::string_view operation, std::string_view file);
 
-  bool exists(std::string_view name) override { return inner_.exists(name); }
   std::unique_ptr<ReadFile> open_read(std::string_view name) override;
   std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override;
   void remove(std::string_view name) override;
@@ -35,7 +45,7 @@ class FaultyDisk : public Disk {
   std::vector<std::string> list(std::string_view directory) override;
 
  private:
-  Disk& inner_;
+  Observer observer_;
   long count_ = 0;
   long fail_at_ = 0;
   int error_number_ = 0;

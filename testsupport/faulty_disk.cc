@@ -1,4 +1,6 @@
-#include "platform/faulty_disk.h"
+#include "testsupport/faulty_disk.h"
+
+#include <string>
 
 #include "platform/run_error.h"
 
@@ -8,45 +10,50 @@ namespace {
 
 class FaultyReadFile : public ReadFile {
  public:
-  FaultyReadFile(FaultyDisk& disk, std::unique_ptr<ReadFile> inner) : disk_(disk), inner_(std::move(inner)) {}
+  FaultyReadFile(FaultyDisk& disk, std::string_view name, std::unique_ptr<ReadFile> inner)
+      : disk_(disk), name_(name), inner_(std::move(inner)) {}
   uint64_t size() override {
-    disk_.step();
+    disk_.step("size", name_);
     return inner_->size();
   }
   size_t read_at(uint64_t offset, char* buffer, size_t count) override {
-    disk_.step();
+    disk_.step("read", name_);
     return inner_->read_at(offset, buffer, count);
   }
 
  private:
   FaultyDisk& disk_;
+  std::string name_;
   std::unique_ptr<ReadFile> inner_;
 };
 
 class FaultyWriteFile : public WriteFile {
  public:
-  FaultyWriteFile(FaultyDisk& disk, std::unique_ptr<WriteFile> inner) : disk_(disk), inner_(std::move(inner)) {}
+  FaultyWriteFile(FaultyDisk& disk, std::string_view name, std::unique_ptr<WriteFile> inner)
+      : disk_(disk), name_(name), inner_(std::move(inner)) {}
   void write(std::string_view bytes) override {
-    disk_.step();
+    disk_.step("write", name_);
     inner_->write(bytes);
   }
   uint64_t size() override {
-    disk_.step();
+    disk_.step("size", name_);
     return inner_->size();
   }
   void close() override {
-    disk_.step();
+    disk_.step("close", name_);
     inner_->close();
   }
 
  private:
   FaultyDisk& disk_;
+  std::string name_;
   std::unique_ptr<WriteFile> inner_;
 };
 
 }  // namespace
 
-void FaultyDisk::step() {
+void FaultyDisk::step(std::string_view operation, std::string_view file) {
+  if (observer_) observer_(operation, file);
   ++count_;
   if (count_ == fail_at_) {
     fired_ = true;
@@ -55,28 +62,28 @@ void FaultyDisk::step() {
 }
 
 std::unique_ptr<ReadFile> FaultyDisk::open_read(std::string_view name) {
-  step();
-  return std::make_unique<FaultyReadFile>(*this, inner_.open_read(name));
+  step("open_read", name);
+  return std::make_unique<FaultyReadFile>(*this, name, ForwardingDisk::open_read(name));
 }
 
 std::unique_ptr<WriteFile> FaultyDisk::open_write(std::string_view name, WriteMode mode) {
-  step();
-  return std::make_unique<FaultyWriteFile>(*this, inner_.open_write(name, mode));
+  step("open_write", name);
+  return std::make_unique<FaultyWriteFile>(*this, name, ForwardingDisk::open_write(name, mode));
 }
 
 void FaultyDisk::remove(std::string_view name) {
-  step();
-  inner_.remove(name);
+  step("remove", name);
+  ForwardingDisk::remove(name);
 }
 
 void FaultyDisk::rename(std::string_view from, std::string_view to) {
-  step();
-  inner_.rename(from, to);
+  step("rename", from);
+  ForwardingDisk::rename(from, to);
 }
 
 std::vector<std::string> FaultyDisk::list(std::string_view directory) {
-  step();
-  return inner_.list(directory);
+  step("list", directory);
+  return ForwardingDisk::list(directory);
 }
 
 }  // namespace wp

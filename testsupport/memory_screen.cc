@@ -1,13 +1,6 @@
-#include "platform/memory_screen.h"
-
-#include "platform/run_error.h"
+#include "testsupport/memory_screen.h"
 
 namespace wp {
-
-void check_position(int row, int column) {
-  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns)
-    throw RunError(err::kIllegalFunctionCall);
-}
 
 MemoryScreen::MemoryScreen(Cursor start) : cursor_(start) {
   for (auto& r : rows_) r.assign(kScreenColumns, ' ');
