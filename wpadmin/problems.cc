@@ -280,23 +280,11 @@ class Surveyor {
     return text;
   }
 
-  static bool reads_as_number(std::string_view field) {
-    const size_t start = field.find_first_not_of(" \t");
-    if (start == std::string_view::npos) return false;
-    field = field.substr(start, field.find_last_not_of(" \t") + 1 - start);
-    if (!field.empty() && (field[0] == '-' || field[0] == '+')) field.remove_prefix(1);
-    const size_t point = field.find('.');
-    const std::string_view whole = field.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : field.substr(point + 1);
-    auto digits = [](std::string_view part) { return part.find_first_not_of("0123456789") == std::string_view::npos; };
-    return !(whole.empty() && fraction.empty()) && digits(whole) && digits(fraction);
-  }
-
   void last_seen_file(const std::string& path) {
     tool_.file = path;
     auto file = tool_.disk.open_read(path);
     const std::vector<std::string> fields = last_seen_fields(*file);
-    if (fields.size() < 2 || !reads_as_number(fields[0]) || !reads_as_number(fields[1])) {
+    if (fields.size() < 2 || !is_number_text(fields[0]) || !is_number_text(fields[1])) {
       add(ProblemKind::kLastSeen, path, 0, "",
           "it does not read as two numbers (the newest message mirtas saw, the queue length): mirtas takes 0 "
           "for what is missing and scans the whole message file");
@@ -307,8 +295,8 @@ class Surveyor {
     tool_.file = messages_name;
     if (!tool_.disk.exists(messages_name)) return;
     MessageFile messages(tool_.disk, messages_name);
-    const float newest = newest_message_number(messages);
-    const float seen = read_number(fields[0]);
+    const HostNumber newest = newest_message_number(messages);
+    const HostNumber seen = read_number(fields[0]);
     if (newest > 0 && seen > newest)
       add(ProblemKind::kLastSeen, path, 0, "",
           "it holds message number" + number_text(seen) + ", above the newest message" + number_text(newest) +
