@@ -21,4 +21,10 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool contains_ignoring_case(std::string_view text, std::string_view part) {
+  for (size_t at = 0; at + part.size() <= text.size(); ++at)
+    if (equal_ignoring_case(text.substr(at, part.size()), part)) return true;
+  return false;
+}
+
 }  // namespace wp

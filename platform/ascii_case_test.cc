@@ -21,5 +21,17 @@ TEST(AsciiCase, OnlyTheLettersAToZHaveACase) {
   for (const Case& c : cases) EXPECT_EQ(equal_ignoring_case(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
 
+TEST(AsciiCase, ContainsIgnoringCase) {
+  struct Case {
+    std::string_view text, part;
+    bool contained;
+  } cases[] = {
+      {"Pine Hollow MN", "hollow", true}, {"Pine Hollow MN", "mn", true}, {"Pine Hollow MN", "", true},
+      {"", "", true},                      {"MN", "MNX", false},          {"K\x94ln", "K\x99LN", false},
+      {"Lakeside", "kes", true},           {"La@e", "la`e", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(contains_ignoring_case(c.text, c.part), c.contained) << c.text << " " << c.part;
+}
+
 }  // namespace
 }  // namespace wp

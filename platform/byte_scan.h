@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -15,18 +14,26 @@ namespace byte_scan {
 inline constexpr uint64_t kOnes = 0x0101010101010101u;
 inline constexpr uint64_t kHighBits = 0x8080808080808080u;
 
-// The high bit of each byte of `word` that is below 32 (and maybe of the
-// byte above such a byte, which only matters as "some").
-inline uint64_t below_32(uint64_t word) { return (word - kOnes * 32) & ~word & kHighBits; }
-// The high bit of each byte that is 127 or above.
-inline uint64_t from_127(uint64_t word) { return (((word & ~kHighBits) + kOnes) | word) & kHighBits; }
+// Each gives the high bit of exactly the bytes of `word` it picks: no carry
+// crosses from one byte into the next.
 
-// The high bit of each byte of `word` that is 0, exactly: no carry crosses
-// from one byte into the next.
-inline uint64_t zero_bytes(uint64_t word) {
-  return ~(((word & ~kHighBits) + (kOnes * 0x7F)) | word) & kHighBits;
+// The bytes that are 0.
+inline uint64_t zero_bytes(uint64_t word) { return ~(((word & ~kHighBits) + (kOnes * 0x7F)) | word) & kHighBits; }
+// The bytes equal to `byte`.
+inline uint64_t equal_to(uint64_t word, char byte) {
+  return zero_bytes(word ^ (kOnes * static_cast<unsigned char>(byte)));
+}
+// The bytes below 32.
+inline uint64_t below_32(uint64_t word) { return ~(((word & ~kHighBits) + (kOnes * 0x60)) | word) & kHighBits; }
+// The bytes that are 127 or above.
+inline uint64_t from_127(uint64_t word) { return (((word & ~kHighBits) + kOnes) | word) & kHighBits; }
+// The bytes below 32 but for CR and LF.
+inline uint64_t below_32_but_line_ends(uint64_t word) {
+  return below_32(word) & ~(equal_to(word, '\r') | equal_to(word, '\n'));
 }
 
+/// True when `test` picks a byte of `text`. The bytes past its end are
+/// spaces, which no test may pick.
 template <typename Test>
 bool any_word(std::string_view text, Test test) {
   size_t at = 0;
@@ -37,7 +44,6 @@ bool any_word(std::string_view text, Test test) {
     found |= test(word);
   }
   if (at < text.size()) {
-    // The rest, padded with spaces, which no test picks.
     uint64_t word = kOnes * ' ';
     std::memcpy(&word, text.data() + at, text.size() - at);
     found |= test(word);
@@ -50,9 +56,8 @@ bool any_word(std::string_view text, Test test) {
 template <typename Visit>
 void for_each_byte(std::string_view text, char byte, Visit visit) {
   static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
-  const uint64_t pattern = byte_scan::kOnes * static_cast<unsigned char>(byte);
   auto visit_word = [&](size_t at, uint64_t word) {
-    for (uint64_t found = byte_scan::zero_bytes(word ^ pattern); found != 0; found &= found - 1)
+    for (uint64_t found = byte_scan::equal_to(word, byte); found != 0; found &= found - 1)
       visit(at + static_cast<size_t>(std::countr_zero(found)) / 8);
   };
   size_t at = 0;
@@ -63,7 +68,7 @@ void for_each_byte(std::string_view text, char byte, Visit visit) {
     visit_word(at, word);
   }
   if (at < text.size()) {
-    uint64_t word = ~pattern;  // the bytes past the end match nothing
+    uint64_t word = ~(byte_scan::kOnes * static_cast<unsigned char>(byte));  // the bytes past the end match nothing
     std::memcpy(&word, text.data() + at, text.size() - at);
     visit_word(at, word);
   }
@@ -72,18 +77,39 @@ void for_each_byte(std::string_view text, char byte, Visit visit) {
 /// True when `text` holds a byte below 32.
 inline bool holds_byte_below_32(std::string_view text) { return byte_scan::any_word(text, byte_scan::below_32); }
 
+/// True when `text` holds a byte below 32 other than CR and LF: no line of
+/// a bucket text without one holds a byte below 32.
+inline bool holds_byte_below_32_but_line_ends(std::string_view text) {
+  return byte_scan::any_word(text, byte_scan::below_32_but_line_ends);
+}
+
 /// True when every byte of `text` is printable ASCII (32 to 126).
 inline bool printable_ascii(std::string_view text) {
   return !byte_scan::any_word(text, [](uint64_t word) { return byte_scan::below_32(word) | byte_scan::from_127(word); });
 }
 
-/// True when every byte of `text` is printable ASCII and neither `a` nor `b`.
+/// True when every byte of `text` is printable ASCII and neither `a` nor
+/// `b` (printable bytes other than the space).
 inline bool printable_ascii_without(std::string_view text, char a, char b) {
-  const uint64_t as = byte_scan::kOnes * static_cast<unsigned char>(a);
-  const uint64_t bs = byte_scan::kOnes * static_cast<unsigned char>(b);
   return !byte_scan::any_word(text, [&](uint64_t word) {
-    return byte_scan::below_32(word) | byte_scan::from_127(word) | byte_scan::zero_bytes(word ^ as) |
-           byte_scan::zero_bytes(word ^ bs);
+    return byte_scan::below_32(word) | byte_scan::from_127(word) | byte_scan::equal_to(word, a) |
+           byte_scan::equal_to(word, b);
+  });
+}
+
+/// True when every byte of `text` is printable ASCII, a CR or an LF: each
+/// line of such a bucket text is printable ASCII.
+inline bool printable_lines(std::string_view text) {
+  return !byte_scan::any_word(
+      text, [](uint64_t word) { return byte_scan::below_32_but_line_ends(word) | byte_scan::from_127(word); });
+}
+
+/// The same, and no byte is `a` or `b` (printable bytes other than the
+/// space).
+inline bool printable_lines_without(std::string_view text, char a, char b) {
+  return !byte_scan::any_word(text, [&](uint64_t word) {
+    return byte_scan::below_32_but_line_ends(word) | byte_scan::from_127(word) | byte_scan::equal_to(word, a) |
+           byte_scan::equal_to(word, b);
   });
 }
 

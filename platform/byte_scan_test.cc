@@ -7,33 +7,58 @@
 namespace wp {
 namespace {
 
+bool printable(unsigned char byte) { return byte >= 32 && byte < 127; }
+bool line_end(unsigned char byte) { return byte == '\r' || byte == '\n'; }
+
+// True when `pick` picks a byte of `text`, by a plain loop.
+template <typename Pick>
+bool any_byte(const std::string& text, Pick pick) {
+  for (char c : text)
+    if (pick(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
 // Each test against a plain loop, for every byte at every place of texts
-// of 1 to 17 bytes.
+// of 1 to 17 bytes, among bytes that a carry from one byte into the next
+// would mistake for picked ones: 32 and 126, the line ends, 0 and 255.
 TEST(ByteScan, AgreesWithAPlainLoop) {
-  for (size_t length = 1; length <= 17; ++length) {
-    for (size_t at = 0; at < length; ++at) {
-      for (int byte = 0; byte < 256; ++byte) {
-        std::string text(length, 'a');
-        text[at] = static_cast<char>(byte);
-        EXPECT_EQ(holds_byte_below_32(text), byte < 32) << length << " " << at << " " << byte;
-        EXPECT_EQ(printable_ascii(text), byte >= 32 && byte < 127) << length << " " << at << " " << byte;
-        EXPECT_EQ(printable_ascii_without(text, ',', '"'), byte >= 32 && byte < 127 && byte != ',' && byte != '"')
-            << length << " " << at << " " << byte;
-        std::string seen;
-        for_each_byte(text, static_cast<char>(byte), [&](size_t position) { seen += std::to_string(position) + ","; });
-        std::string expected;
-        for (size_t i = 0; i < length; ++i)
-          if (text[i] == static_cast<char>(byte)) expected += std::to_string(i) + ",";
-        EXPECT_EQ(seen, expected) << length << " " << at << " " << byte;
+  for (char filler : {'a', ' ', '~', '\r', '\n', '\0', '\xff'}) {
+    for (size_t length = 1; length <= 17; ++length) {
+      for (size_t at = 0; at < length; ++at) {
+        for (int byte = 0; byte < 256; ++byte) {
+          std::string text(length, filler);
+          text[at] = static_cast<char>(byte);
+          const std::string where = std::to_string(filler) + " " + std::to_string(length) + " " +
+                                    std::to_string(at) + " " + std::to_string(byte);
+          EXPECT_EQ(holds_byte_below_32(text), any_byte(text, [](unsigned char b) { return b < 32; })) << where;
+          EXPECT_EQ(holds_byte_below_32_but_line_ends(text),
+                    any_byte(text, [](unsigned char b) { return b < 32 && !line_end(b); }))
+              << where;
+          EXPECT_EQ(printable_ascii(text), !any_byte(text, [](unsigned char b) { return !printable(b); })) << where;
+          EXPECT_EQ(printable_ascii_without(text, ',', '"'),
+                    !any_byte(text, [](unsigned char b) { return !printable(b) || b == ',' || b == '"'; }))
+              << where;
+          EXPECT_EQ(printable_lines(text),
+                    !any_byte(text, [](unsigned char b) { return !printable(b) && !line_end(b); }))
+              << where;
+          EXPECT_EQ(printable_lines_without(text, '"', '\\'),
+                    !any_byte(text, [](unsigned char b) {
+                      return (!printable(b) && !line_end(b)) || b == '"' || b == '\\';
+                    }))
+              << where;
+          std::string seen;
+          for_each_byte(text, static_cast<char>(byte), [&](size_t position) { seen += std::to_string(position) + ","; });
+          std::string expected;
+          for (size_t i = 0; i < length; ++i)
+            if (text[i] == static_cast<char>(byte)) expected += std::to_string(i) + ",";
+          EXPECT_EQ(seen, expected) << where;
+        }
       }
     }
   }
   EXPECT_FALSE(holds_byte_below_32(""));
   EXPECT_TRUE(printable_ascii(""));
-  // A byte just above one that matches ("!" after a space) is no match.
-  std::string seen;
-  for_each_byte("a !  !!", ' ', [&](size_t position) { seen += std::to_string(position); });
-  EXPECT_EQ(seen, "134");
+  EXPECT_TRUE(printable_lines(""));
 }
 
 }  // namespace

@@ -12,6 +12,27 @@ LineKind line_kind(std::string_view text) {
 
 std::string_view line_key(std::string_view text) { return text.substr(0, text.find(' ')); }
 
+BucketLine line_text_at(std::string_view content, size_t start, size_t number) {
+  const StoredLine stored = stored_line_at(content, start);
+  BucketLine line;
+  line.text = content.substr(stored.start, stored.end - stored.start);
+  line.number = number;
+  line.start = stored.start;
+  line.after = stored.after;
+  switch (stored.after - stored.end) {
+    case 0: line.end = LineEnd::kNone; break;
+    case 2: line.end = LineEnd::kCrLf; break;
+    default: line.end = content[stored.end] == '\r' ? LineEnd::kCr : LineEnd::kLf; break;
+  }
+  return line;
+}
+
+BucketLine line_at(std::string_view content, size_t start, size_t number) {
+  BucketLine line = line_text_at(content, start, number);
+  line.kind = line_kind(line.text);
+  return line;
+}
+
 std::vector<BucketLine> bucket_lines(std::string_view content) {
   std::vector<BucketLine> lines;
   split_lines(content, lines);
@@ -20,18 +41,7 @@ std::vector<BucketLine> bucket_lines(std::string_view content) {
 
 void split_lines(std::string_view content, std::vector<BucketLine>& lines) {
   lines.clear();
-  for (size_t start = 0; start < content.size();) {
-    const StoredLine line = stored_line_at(content, start);
-    BucketLine& added = lines.emplace_back();
-    added.text = content.substr(line.start, line.end - line.start);
-    added.number = lines.size();
-    added.start = line.start;
-    added.after = line.after;
-    const std::string_view end = content.substr(line.end, line.after - line.end);
-    added.end = end == "\r\n" ? LineEnd::kCrLf : end == "\r" ? LineEnd::kCr : end == "\n" ? LineEnd::kLf : LineEnd::kNone;
-    added.kind = line_kind(added.text);
-    start = line.after;
-  }
+  for_each_line(content, [&](const BucketLine& line) { lines.push_back(line); });
 }
 
 }  // namespace wp::admin

@@ -27,8 +27,27 @@ struct BucketLine {
   LineKind kind = LineKind::kNotRecord;
 };
 
-/// The lines of a bucket text; an empty text has none, and a text ending
-/// in a line end has no empty line after it.
+/// The line of `content` that starts at `start` (below its size), the
+/// `number`th.
+BucketLine line_at(std::string_view content, size_t start, size_t number);
+/// The same without its kind (kNotRecord), for a caller that learns it
+/// from the line's fields.
+BucketLine line_text_at(std::string_view content, size_t start, size_t number);
+
+/// Calls `visit` with each line of a bucket text in order: an empty text
+/// has none, and a text ending in a line end has no empty line after it.
+/// Nothing is kept from one line to the next.
+template <typename Visit>
+void for_each_line(std::string_view content, Visit visit) {
+  size_t number = 0;
+  for (size_t start = 0; start < content.size();) {
+    const BucketLine line = line_at(content, start, ++number);
+    visit(line);
+    start = line.after;
+  }
+}
+
+/// The lines of a bucket text, as for_each_line gives them.
 std::vector<BucketLine> bucket_lines(std::string_view content);
 /// The same into `lines`, whose memory is used again.
 void split_lines(std::string_view content, std::vector<BucketLine>& lines);

@@ -13,7 +13,6 @@ void read_bucket_content(Tool& tool, const WpEntry& entry, std::string& content)
 const BucketFile& read_bucket(Tool& tool, const WpEntry& entry, BucketFile& bucket) {
   bucket.entry = &entry;
   read_bucket_content(tool, entry, bucket.content);
-  split_lines(bucket.content, bucket.lines);
   return bucket;
 }
 

@@ -2,26 +2,20 @@
 
 #include <deque>
 #include <string>
-#include <vector>
 
 #include "wpadmin/bucket_lines.h"
 #include "wpadmin/host.h"
 
 namespace wp::admin {
 
-/// A bucket file as read: its entry of the WP directory, its bytes and its
-/// lines, which point into the bytes.
+/// A bucket file as read: its entry of the WP directory and its bytes.
 struct BucketFile {
   const WpEntry* entry = nullptr;
   std::string content;
-  std::vector<BucketLine> lines;
-
-  BucketFile() = default;
-  BucketFile(const BucketFile&) = delete;  // the lines point into this one's bytes
-  BucketFile& operator=(const BucketFile&) = delete;
 };
 
-/// Reads the bytes of the bucket file of `entry` into `content`.
+/// Reads the bytes of the bucket file of `entry` into `content`, whose
+/// memory is used again.
 void read_bucket_content(Tool& tool, const WpEntry& entry, std::string& content);
 
 /// Reads the bucket file of `entry` into `bucket`; gives `bucket`.
@@ -39,7 +33,7 @@ class BucketStream {
 };
 
 /// Reads every bucket file of `directory`, in the order of its entries,
-/// which must outlive the result. Each stays where it is.
+/// which must outlive the result.
 std::deque<BucketFile> read_buckets(Tool& tool, const WpDirectory& directory);
 
 }  // namespace wp::admin

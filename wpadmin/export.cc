@@ -1,11 +1,7 @@
 // wpadmin export: every record as a row, for spreadsheets and scripts.
 
-#include <algorithm>
-#include <vector>
-
 #include "wpadmin/command.h"
 #include "wpadmin/database.h"
-#include "wpadmin/parallel.h"
 #include "wpadmin/record_view.h"
 
 namespace wp::admin {
@@ -20,42 +16,24 @@ int run_export(Tool& tool, const Arguments& arguments) {
   if (json && arguments.has("--csv")) return usage_error(tool, kExportCommand, "choose --csv or --json");
   const Host host = read_host(tool);
   const WpDirectory directory = list_wp_directory(tool, host.config);
-  // The buckets are read a batch at a time, their rows made on a few
-  // threads, one string a bucket, and written in order.
-  constexpr size_t kBatch = 32;
-  std::vector<const WpEntry*> buckets;
-  for (const WpEntry& entry : directory.entries)
-    if (entry.kind == EntryKind::kBucket) buckets.push_back(&entry);
-  std::vector<std::string> contents(kBatch), rows(kBatch);
+  // One bucket at a time, its rows made straight into the output.
+  const RowFormat format = json ? RowFormat::kJson : RowFormat::kCsv;
+  Output& out = tool.out;
+  out << (json ? "[" : csv_header());
   bool first = true;
-  tool.out << (json ? "[" : csv_header());
-  for (size_t batch = 0; batch < buckets.size(); batch += kBatch) {
-    const size_t count = std::min(kBatch, buckets.size() - batch);
-    for (size_t i = 0; i < count; ++i) read_bucket_content(tool, *buckets[batch + i], contents[i]);
-    in_parallel(count, [&](size_t i) {
-      const WpEntry& entry = *buckets[batch + i];
-      std::string& out = rows[i];
-      out.clear();
-      for (const BucketLine& line : bucket_lines(contents[i])) {
-        if (line.kind != LineKind::kRecord) continue;
-        const RecordPlace place{entry.path, line.number};
-        if (json) {
-          out += ",\n  ";
-          append_json_object(out, line.text, place);
-        } else {
-          append_csv_row(out, line.text, place);
-        }
-      }
+  BucketStream stream;
+  for (const WpEntry& entry : directory.entries) {
+    if (entry.kind != EntryKind::kBucket) continue;
+    const std::string& text = stream.read(tool, entry).content;
+    const RowFile file(format, entry.path, text);
+    for_each_shown_line(text, [&](const BucketLine& line, const ShownRecord* record) {
+      if (record == nullptr) return;
+      if (json) out << (first ? "\n  " : ",\n  ");
+      file.put_row(out, line.text, *record, line.number);
+      first = false;
     });
-    for (size_t i = 0; i < count; ++i) {
-      // The first JSON object follows the "[" without a comma.
-      std::string_view text = rows[i];
-      if (json && first && !text.empty()) text.remove_prefix(1);
-      first = first && text.empty();
-      tool.out << text;
-    }
   }
-  if (json) tool.out << (first ? "]\n" : "\n]\n");
+  if (json) out << (first ? "]\n" : "\n]\n");
   return kExitFine;
 }
 

@@ -93,20 +93,19 @@ void print_for_people(Tool& tool, const Answer& answer, bool raw) {
              << " records of this call: wpadmin repair merges them)\n";
 }
 
-void append_json(std::string& out, const Answer& answer) {
-  out += "{\"call\": ";
-  append_json_string(out, answer.call);
-  out += ", \"bucket\": ";
-  append_json_string(out, answer.file);
-  out += ", \"found\": ";
-  out += answer.records.empty() ? "false" : "true";
-  out += ", \"records\": [";
+void print_json(Output& out, const Answer& answer) {
+  std::string head = "{\"call\": ";
+  append_json_string(head, answer.call);
+  head += ", \"bucket\": ";
+  append_json_string(head, answer.file);
+  head += answer.records.empty() ? ", \"found\": false" : ", \"found\": true";
+  out << head << ", \"records\": [";
   for (size_t i = 0; i < answer.records.size(); ++i) {
-    if (i > 0) out += ", ";
+    if (i > 0) out << ", ";
     const Answer::Found& found = answer.records[i];
-    append_json_object(out, found.text, {found.file, found.line});
+    RowFile(RowFormat::kJson, found.file, found.text).put_row(out, found.text, shown_record(found.text), found.line);
   }
-  out += "]}";
+  out << "]}";
 }
 
 int run_find(Tool& tool, const Arguments& arguments) {
@@ -116,19 +115,18 @@ int run_find(Tool& tool, const Arguments& arguments) {
   if (json && raw) return usage_error(tool, kFindCommand, "--raw and --json do not go together");
   const Host host = read_host(tool);
   bool all_found = true;
-  std::string document = "[";
   for (size_t i = 0; i < arguments.operands.size(); ++i) {
     const Answer answer = find_call(tool, host, arguments.operands[i]);
     all_found = all_found && !answer.records.empty();
     if (json) {
-      document += i == 0 ? "\n  " : ",\n  ";
-      append_json(document, answer);
+      tool.out << (i == 0 ? "[\n  " : ",\n  ");
+      print_json(tool.out, answer);
     } else {
       if (i > 0 && !raw) tool.out << '\n';
       print_for_people(tool, answer, raw);
     }
   }
-  if (json) tool.out << document << "\n]\n";
+  if (json) tool.out << "\n]\n";
   return all_found ? kExitFine : kExitFound;
 }
 

@@ -1,17 +1,21 @@
 // wpadmin list: every record that matches the sysop's filters, by call.
 
 #include <algorithm>
-#include <functional>
-#include <optional>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <vector>
 
-#include "platform/ascii_case.h"
+#include "platform/byte_scan.h"
 #include "platform/cp437.h"
+#include "wpadmin/arena.h"
 #include "wpadmin/command.h"
 #include "wpadmin/database.h"
-#include "wpadmin/date_option.h"
 #include "wpadmin/output.h"
-#include "wpadmin/parallel.h"
+#include "wpadmin/radix_sort.h"
+#include "wpadmin/record_filters.h"
 #include "wpadmin/record_view.h"
 
 namespace wp::admin {
@@ -23,86 +27,56 @@ constexpr OptionRule kOptions[] = {
     {"--before", true}, {"--after", true}, {"--count"},      {"--json"},
 };
 
-// A test of the fields of one record.
-using Filter = std::function<bool(const ShownRecord& record)>;
+// The fields of the table, in order; all but the last are padded to the
+// width of their column.
+constexpr std::string_view ShownRecord::*kTableFields[] = {&ShownRecord::call, &ShownRecord::home,
+                                                           &ShownRecord::date, &ShownRecord::name,
+                                                           &ShownRecord::zip,  &ShownRecord::location};
+constexpr size_t kTableFieldCount = std::size(kTableFields);
+constexpr size_t kPaddedFields = kTableFieldCount - 1;
+using TableFields = std::array<std::string_view, kTableFieldCount>;
 
-bool contains_ignoring_case(std::string_view text, const std::string& upper_part) {
-  return upper(text).find(upper_part) != std::string::npos;
+TableFields table_fields(const ShownRecord& record) {
+  TableFields fields;
+  for (size_t i = 0; i < kTableFieldCount; ++i) fields[i] = record.*kTableFields[i];
+  return fields;
 }
 
-// A zip range "94000-94099": two numbers of as many digits.
-struct ZipRange {
-  std::string low, high;
+// A record that matches, as it is kept: this header, then the table's
+// fields one after the other, or its whole line.
+struct Row {
+  uint32_t number;  // of the line in its bucket file
+  uint32_t bucket;  // the index of its bucket file among those read
+  uint32_t length;  // of what follows the header
+  bool whole_line;  // the line follows (for JSON, or a field too long for `size`)
+  bool plain;       // the line is printable ASCII throughout
+  uint8_t size[kTableFieldCount];
+
+  std::string_view bytes() const { return std::string_view(reinterpret_cast<const char*>(this + 1), length); }
+
+  /// The bytes a row of `length` bytes after its header takes in its arena:
+  /// each row starts where a Row may stand.
+  static size_t stored_size(size_t length) {
+    return (sizeof(Row) + length + alignof(Row) - 1) / alignof(Row) * alignof(Row);
+  }
+
+  TableFields fields() const {
+    if (whole_line) return table_fields(shown_record(bytes()));
+    TableFields fields;
+    std::string_view rest = bytes();
+    for (size_t i = 0; i < kTableFieldCount; ++i) {
+      fields[i] = rest.substr(0, size[i]);
+      rest.remove_prefix(size[i]);
+    }
+    return fields;
+  }
 };
-std::optional<ZipRange> zip_range(std::string_view text) {
-  const size_t dash = text.find('-');
-  if (dash == std::string_view::npos) return std::nullopt;
-  const std::string_view low = text.substr(0, dash), high = text.substr(dash + 1);
-  auto digits = [](std::string_view part) {
-    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (!digits(low) || !digits(high) || low.size() != high.size()) return std::nullopt;
-  return ZipRange{std::string(low), std::string(high)};
-}
 
-// The filters of the options given; a fault in a value is put in `error`.
-std::vector<Filter> filters_of(const Arguments& arguments, std::string& error) {
-  std::vector<Filter> filters;
-  if (auto zip = arguments.value("--zip")) {
-    if (std::optional<ZipRange> range = zip_range(*zip)) {
-      filters.push_back([range = *range](const ShownRecord& record) {
-        const std::string_view head = record.zip.substr(0, range.low.size());
-        return head.size() == range.low.size() &&
-               head.find_first_not_of("0123456789") == std::string_view::npos && head >= range.low &&
-               head <= range.high;
-      });
-    } else {
-      filters.push_back([wanted = upper(*zip)](const ShownRecord& record) {
-        return upper(record.zip) == wanted;
-      });
-    }
-  }
-  if (auto home = arguments.value("--home"))
-    filters.push_back([wanted = upper(*home)](const ShownRecord& record) {
-      return upper(record.home_bbs) == wanted;
-    });
-  if (auto name = arguments.value("--name"))
-    filters.push_back([part = upper(*name)](const ShownRecord& record) {
-      return contains_ignoring_case(record.name, part);
-    });
-  if (auto location = arguments.value("--location"))
-    filters.push_back([part = upper(*location)](const ShownRecord& record) {
-      return contains_ignoring_case(record.location, part);
-    });
-  for (const char* option : {"--before", "--after"}) {
-    const std::optional<std::string> value = arguments.value(option);
-    if (!value) continue;
-    const std::optional<CalendarDate> day = day_option(*value);
-    if (!day) {
-      error = std::string(option) + " takes a day as YYMMDD, not " + *value;
-      return {};
-    }
-    const bool before = std::string_view(option) == "--before";
-    filters.push_back([day = *day, before](const ShownRecord& record) {
-      return before ? dated_before(record, day) : dated_after(record, day);
-    });
-  }
-  return filters;
-}
-
-// The fields that the table pads to the width of their column.
-constexpr std::string_view ShownRecord::*kPadded[] = {&ShownRecord::call, &ShownRecord::home, &ShownRecord::date,
-                                                      &ShownRecord::name, &ShownRecord::zip};
-
-// A record that matches: its line, where it stands, the first eight bytes
-// of its call in an integer that orders as they do, and its place in the
-// order of the files.
-struct Match {
+// A row in the order of the table: the first eight bytes of its call in an
+// integer that orders as they do, and the row.
+struct Key {
   uint64_t prefix;
-  std::string_view line;
-  const std::string* file;
-  uint32_t number;
-  uint32_t found;
+  const Row* row;
 };
 
 uint64_t call_prefix(std::string_view call) {
@@ -112,112 +86,183 @@ uint64_t call_prefix(std::string_view call) {
   return prefix;
 }
 
-// Sorts the matches by call, those of one call in the order of the files:
-// first spread by the call's first byte, then each part sorted on a thread
-// of its own.
-void sort_by_call(std::vector<Match>& matches) {
-  size_t starts[257] = {};
-  for (const Match& match : matches) ++starts[(match.prefix >> 56) + 1];
-  for (size_t i = 1; i <= 256; ++i) starts[i] += starts[i - 1];
-  std::vector<Match> spread(matches.size());
-  size_t next[256];
-  std::copy(starts, starts + 256, next);
-  for (const Match& match : matches) spread[next[match.prefix >> 56]++] = match;
-  in_parallel(256, [&](size_t part) {
-    std::sort(spread.begin() + static_cast<long>(starts[part]), spread.begin() + static_cast<long>(starts[part + 1]),
-              [](const Match& a, const Match& b) {
-                if (a.prefix != b.prefix) return a.prefix < b.prefix;
-                const std::string_view key_a = line_key(a.line), key_b = line_key(b.line);  // "C~" and the call
-                return key_a != key_b ? key_a < key_b : a.found < b.found;
-              });
-  });
-  matches.swap(spread);
+// Spaces for padding.
+constexpr std::string_view kSpaces = "                                                                ";
+
+char* put_spaces(char* at, size_t count) {
+  for (; count > kSpaces.size(); count -= kSpaces.size()) at = put(at, kSpaces);
+  return put(at, kSpaces.substr(0, count));
 }
 
-// The matches as a table, each padded field as wide as the widest of its
-// column (`widths`); every byte of code page 437 shows as one character.
-// The rows are made in pieces on a few threads, then written in order.
-void print_table(Tool& tool, const std::vector<Match>& matches, const size_t (&widths)[std::size(kPadded)]) {
-  constexpr size_t kRowsAPiece = 4096;
-  std::vector<std::string> pieces((matches.size() + kRowsAPiece - 1) / kRowsAPiece);
-  in_parallel(pieces.size(), [&](size_t piece) {
-    std::string& rows = pieces[piece];
-    const size_t end = std::min(matches.size(), (piece + 1) * kRowsAPiece);
-    for (size_t i = piece * kRowsAPiece; i < end; ++i) {
-      const ShownRecord record = shown_record(matches[i].line);
-      const size_t start = rows.size();
-      for (size_t field = 0; field < std::size(kPadded); ++field) {
-        const std::string_view text = record.*kPadded[field];
-        append_cp437_as_utf8(rows, text);
-        rows.append(widths[field] + 2 - text.size(), ' ');
-      }
-      append_cp437_as_utf8(rows, record.location);
-      rows.resize(std::max(start, rows.find_last_not_of(' ') + 1));
-      rows += '\n';
+// The records that match, kept as rows. The rows of the calls that begin
+// with one byte are kept together: in the order of calls the rows are read
+// from few places in memory, which the processor's caches hold better than
+// rows read from all over a whole database.
+class Matches {
+ public:
+  /// `keep`: the rows are kept to be printed, else only counted; `json`:
+  /// printed as JSON.
+  Matches(const RecordFilters& filters, bool keep, bool json) : filters_(filters), keep_(keep), json_(json) {}
+
+  /// Reads the bucket file of `entry` and keeps its records that match.
+  void read(Tool& tool, const WpEntry& entry) {
+    const std::string& text = stream_.read(tool, entry).content;
+    const auto bucket = static_cast<uint32_t>(buckets_++);
+    if (json_) files_.emplace_back(RowFormat::kJson, entry.path, text);
+    for_each_shown_line(text, [&](const BucketLine& line, const ShownRecord* record) {
+      if (record == nullptr || !filters_.match(*record)) return;
+      ++count_;
+      const TableFields fields = table_fields(*record);
+      for (size_t field = 0; field < kPaddedFields; ++field)
+        widths_[field] = std::max(widths_[field], fields[field].size());
+      if (keep_) keep(line, bucket, fields);
+    });
+  }
+
+  size_t count() const { return count_; }
+
+  /// Sorts the rows by call, those of one call in the order of the files.
+  void sort() {
+    // The keys of the rows of each arena, in order, are those of the calls
+    // of one first byte, each call's in the order of the files.
+    keys_ = std::make_unique_for_overwrite<Key[]>(count_);
+    size_t made = 0;
+    size_t most = 0;  // keys of one arena
+    std::vector<size_t> ends;
+    for (const Arena& arena : arenas_) {
+      const size_t start = made;
+      arena.for_each_block([&](std::string_view block) {
+        for (size_t at = 0; at < block.size();) {
+          const Row* row = reinterpret_cast<const Row*>(block.data() + at);
+          keys_[made++] = {call_prefix(row->fields()[0]), row};
+          at += Row::stored_size(row->length);
+        }
+      });
+      ends.push_back(made);
+      most = std::max(most, made - start);
     }
-  });
-  for (const std::string& rows : pieces) tool.out << rows;
-}
+    const std::unique_ptr<Key[]> spare = std::make_unique_for_overwrite<Key[]>(most);
+    size_t start = 0;
+    for (size_t end : ends) {
+      const std::span<Key> keys(keys_.get() + start, end - start);
+      radix_sort(keys, std::span<Key>(spare.get(), keys.size()), [](const Key& key) { return key.prefix; });
+      start = end;
+    }
+    // Calls of eight bytes and more that begin alike are ordered by the
+    // rest of their bytes; the sort kept each call's rows in file order.
+    for (Key* run = keys_.get(); run != keys_.get() + count_;) {
+      Key* end = std::find_if(run, keys_.get() + count_, [&](const Key& key) { return key.prefix != run->prefix; });
+      if ((run->prefix & 0xFF) != 0 && end - run > 1)
+        std::stable_sort(run, end, [](const Key& a, const Key& b) { return a.row->fields()[0] < b.row->fields()[0]; });
+      run = end;
+    }
+  }
+
+  /// The rows as a table, each padded field as wide as the widest of its
+  /// column; every byte of code page 437 shows as one character.
+  void print_table(Output& out) const {
+    size_t padding = 1;  // the line end
+    for (size_t width : widths_) padding += width + 2;
+    for (size_t i = 0; i < count_; ++i) {
+      const char* ahead = row_ahead(i);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      const Row& row = *keys_[i].row;
+      const TableFields fields = row.fields();
+      char* const start = out.room(kMostUtf8BytesOfCp437 * row.length + padding);
+      char* at = start;
+      for (size_t field = 0; field < kTableFieldCount; ++field) {
+        at = row.plain ? put(at, fields[field]) : write_cp437_as_utf8(at, fields[field]);
+        if (field < kPaddedFields) at = put_spaces(at, widths_[field] + 2 - fields[field].size());
+      }
+      while (at > start && at[-1] == ' ') --at;
+      *at++ = '\n';
+      out.commit(at);
+    }
+  }
+
+  /// The rows as one JSON array of the objects of export --json.
+  void print_json(Output& out) const {
+    out << '[';
+    for (size_t i = 0; i < count_; ++i) {
+      const char* ahead = row_ahead(i);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      const Row& row = *keys_[i].row;
+      out << (i == 0 ? "\n  " : ",\n  ");
+      files_[row.bucket].put_row(out, row.bytes(), shown_record(row.bytes()), row.number);
+    }
+    out << (count_ == 0 ? "]\n" : "\n]\n");
+  }
+
+ private:
+  // In the order of calls the rows are read from all over their arena, and
+  // each would wait for memory: the row some keys ahead is fetched while
+  // one is printed. (The fetch is written in the loop itself: GCC drops it
+  // from a helper function, which it takes for one without effect.)
+  static constexpr size_t kPrefetchDistance = 16;
+  const char* row_ahead(size_t i) const {
+    return reinterpret_cast<const char*>(keys_[i + kPrefetchDistance < count_ ? i + kPrefetchDistance : i].row);
+  }
+
+  // Copies the record into the arena of its call's first byte.
+  void keep(const BucketLine& line, uint32_t bucket, const TableFields& fields) {
+    Row header{};
+    header.number = static_cast<uint32_t>(line.number);
+    header.bucket = bucket;
+    header.plain = printable_ascii(line.text);
+    header.whole_line = json_;
+    for (size_t i = 0; i < kTableFieldCount && !header.whole_line; ++i) {
+      header.whole_line = fields[i].size() > UINT8_MAX;
+      header.size[i] = static_cast<uint8_t>(fields[i].size());
+      header.length += header.size[i];
+    }
+    if (header.whole_line) header.length = static_cast<uint32_t>(line.text.size());
+    const unsigned char first = fields[0].empty() ? 0 : static_cast<unsigned char>(fields[0][0]);
+    char* piece = arenas_[first].take(Row::stored_size(header.length));
+    new (piece) Row(header);
+    char* at = piece + sizeof(Row);
+    if (header.whole_line)
+      put(at, line.text);
+    else
+      for (std::string_view field : fields) at = put(at, field);
+  }
+
+  const RecordFilters& filters_;
+  const bool keep_;
+  const bool json_;
+  BucketStream stream_;
+  std::vector<RowFile> files_;  // of the bucket files read, in order, for JSON
+  Arena arenas_[256];           // the rows, by the first byte of their calls
+  std::unique_ptr<Key[]> keys_;  // count_ of them, once sorted
+  size_t buckets_ = 0;  // read so far
+  size_t count_ = 0;
+  size_t widths_[kPaddedFields] = {};
+};
 
 int run_list(Tool& tool, const Arguments& arguments) {
   if (!arguments.operands.empty()) return usage_error(tool, kListCommand, "list takes no operands");
   std::string error;
-  const std::vector<Filter> filters = filters_of(arguments, error);
+  const RecordFilters filters = record_filters(arguments, error);
   if (!error.empty()) return usage_error(tool, kListCommand, error);
   const Host host = read_host(tool);
   const WpDirectory directory = list_wp_directory(tool, host.config);
-  // Every bucket's bytes stay for the matches. They are read one after the
-  // other, then looked through on a few threads, each bucket's matches and
-  // column widths apart.
-  std::vector<const WpEntry*> entries;
+  const bool count_only = arguments.has("--count");
+  const bool json = arguments.has("--json");
+  Matches matches(filters, !count_only, json);
   for (const WpEntry& entry : directory.entries)
-    if (entry.kind == EntryKind::kBucket) entries.push_back(&entry);
-  std::vector<std::string> contents(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) read_bucket_content(tool, *entries[i], contents[i]);
-  struct Found {
-    std::vector<Match> matches;
-    size_t widths[std::size(kPadded)] = {};
-  };
-  std::vector<Found> found(entries.size());
-  in_parallel(entries.size(), [&](size_t bucket) {
-    Found& mine = found[bucket];
-    for (const BucketLine& line : bucket_lines(contents[bucket])) {
-      if (line.kind != LineKind::kRecord) continue;
-      const ShownRecord record = shown_record(line.text);
-      if (!std::all_of(filters.begin(), filters.end(), [&](const Filter& f) { return f(record); })) continue;
-      mine.matches.push_back({call_prefix(record.call), line.text, &entries[bucket]->path,
-                              static_cast<uint32_t>(line.number), 0});
-      for (size_t field = 0; field < std::size(kPadded); ++field)
-        mine.widths[field] = std::max(mine.widths[field], (record.*kPadded[field]).size());
-    }
-  });
-  std::vector<Match> matches;
-  size_t widths[std::size(kPadded)] = {};
-  for (Found& mine : found) {
-    for (Match& match : mine.matches) {
-      match.found = static_cast<uint32_t>(matches.size());
-      matches.push_back(match);
-    }
-    for (size_t field = 0; field < std::size(kPadded); ++field) widths[field] = std::max(widths[field], mine.widths[field]);
+    if (entry.kind == EntryKind::kBucket) matches.read(tool, entry);
+  const int status = matches.count() == 0 ? kExitFound : kExitFine;
+  if (count_only) {
+    tool.out << static_cast<long>(matches.count()) << '\n';
+    return status;
   }
-  if (arguments.has("--count")) {
-    tool.out << static_cast<long>(matches.size()) << '\n';
-    return matches.empty() ? kExitFound : kExitFine;
-  }
-  sort_by_call(matches);
-  if (arguments.has("--json")) {
-    std::string object;
-    tool.out << "[";
-    for (size_t i = 0; i < matches.size(); ++i) {
-      object = i == 0 ? "\n  " : ",\n  ";
-      append_json_object(object, matches[i].line, {*matches[i].file, matches[i].number});
-      tool.out << object;
-    }
-    tool.out << (matches.empty() ? "]\n" : "\n]\n");
-  } else {
-    print_table(tool, matches, widths);
-  }
-  return matches.empty() ? kExitFound : kExitFine;
+  matches.sort();
+  if (json)
+    matches.print_json(tool.out);
+  else
+    matches.print_table(tool.out);
+  return status;
 }
 
 }  // namespace

@@ -73,8 +73,7 @@ class Map {
     cell.name = upper(bucket.entry->name);
     cell.path = bucket.entry->path;
     cell.bytes = static_cast<long>(bucket.content.size());
-    cell.records = std::count_if(bucket.lines.begin(), bucket.lines.end(),
-                                 [](const BucketLine& line) { return line.kind == LineKind::kRecord; });
+    for_each_line(bucket.content, [&](const BucketLine& line) { cell.records += line.kind == LineKind::kRecord; });
     const float limit = host_.config.size_limit;
     cell.over = bucket_state(bucket.content.size(), limit) == BucketState::kOverLimit;
     cell.fraction = limit > 0 ? static_cast<double>(cell.bytes) / limit : 1;

@@ -84,17 +84,8 @@ class Surveyor {
 
   void bucket(const BucketFile& bucket, const std::string& upper_name) {
     const std::string& file = bucket.entry->path;
-    ++survey_.buckets;
-    survey_.bytes += static_cast<long>(bucket.content.size());
-    const long records = std::count_if(bucket.lines.begin(), bucket.lines.end(),
-                                       [](const BucketLine& line) { return line.kind == LineKind::kRecord; });
-    survey_.records += records;
-    if (bucket_state(bucket.content.size(), host_.config.size_limit) == BucketState::kOverLimit)
-      add(ProblemKind::kOverLimit, file, 0, "",
-          number(static_cast<long>(bucket.content.size())) + " bytes, over the size limit of" +
-              number_text(host_.config.size_limit) + ": the updates of its " + number(records) +
-              " calls, and every new call of this bucket, are refused (wpadmin prune thins it out)");
-    for (const BucketLine& line : bucket.lines) {
+    long records = 0;
+    for_each_line(bucket.content, [&](const BucketLine& line) {
       line_ends(file, line);
       if (line.kind == LineKind::kEmpty) {
         add(ProblemKind::kEmptyLine, file, line.number, "", "an empty line");
@@ -103,9 +94,18 @@ class Surveyor {
             line.text.starts_with("C~") ? "no record: it has no home BBS field (Q~)"
                                         : "no record: it does not begin with C~");
       } else {
+        ++records;
         record(bucket, upper_name, line);
       }
-    }
+    });
+    ++survey_.buckets;
+    survey_.bytes += static_cast<long>(bucket.content.size());
+    survey_.records += records;
+    if (bucket_state(bucket.content.size(), host_.config.size_limit) == BucketState::kOverLimit)
+      add(ProblemKind::kOverLimit, file, 0, "",
+          number(static_cast<long>(bucket.content.size())) + " bytes, over the size limit of" +
+              number_text(host_.config.size_limit) + ": the updates of its " + number(records) +
+              " calls, and every new call of this bucket, are refused (wpadmin prune thins it out)");
   }
 
   void entries(const WpDirectory& directory) {
@@ -261,8 +261,9 @@ class Surveyor {
     auto group = groups_.find(upper_name);
     if (group == groups_.end()) return;
     for (const WpEntry* entry : group->second)
-      for (const BucketLine& line : read_bucket(tool_, *entry, held.emplace_back()).lines)
+      for_each_line(read_bucket(tool_, *entry, held.emplace_back()).content, [&](const BucketLine& line) {
         if (line.kind == LineKind::kRecord) keys.note(line_key(line.text), {entry, line.number});
+      });
   }
 
   void date(const std::string& file, const BucketLine& line, std::string_view value, std::string_view what) {

@@ -23,7 +23,7 @@ template <typename Pruned>
 long prune_bucket(const BucketFile& bucket, Pruned pruned, std::string& kept) {
   long removed = 0;
   size_t copied = 0;  // bytes up to here are in `kept` or removed
-  for (const BucketLine& line : bucket.lines) {
+  for (const BucketLine& line : bucket_lines(bucket.content)) {
     if (line.kind != LineKind::kRecord || !pruned(shown_record(line.text))) continue;
     kept.append(bucket.content, copied, line.start - copied);
     copied = line.after;

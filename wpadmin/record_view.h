@@ -1,7 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "wpadmin/bucket_lines.h"
+#include "wpadmin/output.h"
 
 namespace wp::admin {
 
@@ -19,29 +24,58 @@ struct ShownRecord {
   std::string_view location;
 };
 
+/// The fields of a record line.
 ShownRecord shown_record(std::string_view line);
+
+/// The fields of `line` when it is a record line (it begins with "C~" and
+/// has a home BBS field, as line_kind tells); nothing for any other line.
+std::optional<ShownRecord> record_of(std::string_view line);
+
+/// Calls `visit(line, record)` with each line of a bucket text in order, as
+/// for_each_line does, and the fields of a record line (nullptr for any
+/// other line): the kind of each line is read from its fields.
+template <typename Visit>
+void for_each_shown_line(std::string_view content, Visit visit) {
+  size_t number = 0;
+  for (size_t start = 0; start < content.size();) {
+    BucketLine line = line_text_at(content, start, ++number);
+    const std::optional<ShownRecord> record = record_of(line.text);
+    line.kind = record ? LineKind::kRecord : line.text.empty() ? LineKind::kEmpty : LineKind::kNotRecord;
+    visit(std::as_const(line), record ? &*record : nullptr);
+    start = line.after;
+  }
+}
 
 /// A date value for people: "240312 (2024-03-12)", "2403 (not a date)", or
 /// "" when there is none.
 std::string date_for_people(std::string_view date);
 
-/// The date as "YYYY-MM-DD", or "" when it is no date.
-std::string iso_date(std::string_view date);
-
-/// Where a record stands: its bucket file's path and its line number.
-struct RecordPlace {
-  std::string_view file;
-  size_t line = 0;
-};
-
 /// The names of the columns of export's CSV and the keys of the JSON
 /// objects of a record, in order.
 std::string csv_header();
 
-/// Appends the record of the line `line` as a CSV row (ending in CR LF) or
-/// a JSON object.
-void append_csv_row(std::string& out, std::string_view line, const RecordPlace& place);
-void append_json_object(std::string& out, std::string_view line, const RecordPlace& place);
+/// The formats of export's rows.
+enum class RowFormat {
+  kCsv,   // a CSV row ending in CR LF
+  kJson,  // a JSON object
+};
+
+/// A bucket file whose records become rows of export: its path as each
+/// row names it, and what holds for all its lines.
+class RowFile {
+ public:
+  /// The file at `path`, whose text is `text` (or holds it).
+  RowFile(RowFormat format, std::string_view path, std::string_view text);
+
+  /// Writes the record of its line `line`, the `number`th, whose fields are
+  /// `record`, as a row.
+  void put_row(Output& out, std::string_view line, const ShownRecord& record, size_t number) const;
+
+ private:
+  RowFormat format_;
+  std::string path_;  // as the format writes it
+  bool no_escapes_;  // no byte of the text is one that the format escapes
+};
 
 /// The record as find prints it: one field a line, each indented.
 std::string record_for_people(const ShownRecord& record);

@@ -116,7 +116,7 @@ class Repair {
   void take_bucket(const BucketFile& bucket) {
     Working& working = add_working(bucket.entry->path, upper(bucket.entry->name), &bucket.content);
     const std::string& path = working.path;
-    for (const BucketLine& line : bucket.lines) {
+    for (const BucketLine& line : bucket_lines(bucket.content)) {
       if (line.kind == LineKind::kEmpty) {
         act(path, line.number, "remove this empty line");
         continue;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "frame/error_table.h"
-#include "platform/large_pages.h"
 #include "platform/real_disk.h"
 #include "platform/run_error.h"
 #include "wpadmin/command.h"
@@ -107,8 +106,8 @@ int run_wpadmin(Tool& tool, std::span<const std::string> words) {
 
 int wpadmin_main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
-  Output out(stdout);
-  Output err(stderr);
+  Output out(STDOUT_FILENO);
+  Output err(STDERR_FILENO);
   // -C DIR, as often as given, each relative to the one before.
   size_t first = 0;
   while (first < words.size() && words[first].starts_with("-C")) {
@@ -126,7 +125,6 @@ int wpadmin_main(int argc, char** argv) {
     }
     ++first;
   }
-  prefer_large_pages();  // a pass over the database holds much of it
   RealDisk disk;
   SystemClock clock;
   const char* no_colour = std::getenv("NO_COLOR");
@@ -134,6 +132,11 @@ int wpadmin_main(int argc, char** argv) {
   const std::vector<std::string> rest(words.begin() + static_cast<long>(first), words.end());
   const int status = run_wpadmin(tool, rest);
   out.flush();
+  if (out.failure() != 0) {
+    err << "wpadmin: cannot write standard output: " << std::strerror(out.failure()) << '\n';
+    err.flush();
+    return kExitCannotRun;
+  }
   err.flush();
   return status;
 }

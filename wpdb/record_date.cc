@@ -1,5 +1,7 @@
 #include "wpdb/record_date.h"
 
+#include <cstdint>
+
 #include "wpdb/record.h"
 
 namespace wp {
@@ -17,28 +19,39 @@ int days_in_month(int year, int month) {
 
 std::optional<CalendarDate> calendar_date(std::string_view yymmdd) {
   if (yymmdd.size() != 6) return std::nullopt;
-  for (char c : yymmdd)
-    if (c < '0' || c > '9') return std::nullopt;
-  const double value = century_date(date_number(yymmdd));
-  const long whole = static_cast<long>(value);
-  CalendarDate date{1900 + static_cast<int>(whole / 10000), static_cast<int>(whole / 100 % 100),
-                    static_cast<int>(whole % 100)};
+  int digits[6];
+  for (size_t i = 0; i < 6; ++i) {
+    digits[i] = static_cast<unsigned char>(yymmdd[i]) - '0';
+    if (digits[i] < 0 || digits[i] > 9) return std::nullopt;
+  }
+  const int yy = digits[0] * 10 + digits[1];
+  const int month = digits[2] * 10 + digits[3];
+  const int day = digits[4] * 10 + digits[5];
+  // The century window decides the century of the six digits read as a number.
+  const bool next_century = century_date(static_cast<HostNumber>(yy * 10000 + month * 100 + day)) >= 1000000;
+  const CalendarDate date{(next_century ? 2000 : 1900) + yy, month, day};
   if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > days_in_month(date.year, date.month))
     return std::nullopt;
   return date;
 }
 
+void write_iso_date(const CalendarDate& date, char* out) {
+  // Two digits at a time: an export writes two days for every record.
+  auto two_digits = [](int value, char* at) {
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
+  };
+  two_digits(date.year / 100 % 100, out);
+  two_digits(date.year % 100, out + 2);
+  out[4] = '-';
+  two_digits(date.month, out + 5);
+  out[7] = '-';
+  two_digits(date.day, out + 8);
+}
+
 std::string iso_date_text(const CalendarDate& date) {
-  // Written digit by digit: an export writes two for every record.
-  std::string text = "0000-00-00";
-  text[0] = static_cast<char>('0' + date.year / 1000 % 10);
-  text[1] = static_cast<char>('0' + date.year / 100 % 10);
-  text[2] = static_cast<char>('0' + date.year / 10 % 10);
-  text[3] = static_cast<char>('0' + date.year % 10);
-  text[5] = static_cast<char>('0' + date.month / 10);
-  text[6] = static_cast<char>('0' + date.month % 10);
-  text[8] = static_cast<char>('0' + date.day / 10);
-  text[9] = static_cast<char>('0' + date.day % 10);
+  std::string text(kIsoDateLength, '-');
+  write_iso_date(date, text.data());
   return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,13 @@ struct CalendarDate {
 /// other text.
 std::optional<CalendarDate> calendar_date(std::string_view yymmdd);
 
+/// The length of the day as "YYYY-MM-DD".
+inline constexpr size_t kIsoDateLength = 10;
+
 /// The day as "YYYY-MM-DD".
 std::string iso_date_text(const CalendarDate& date);
+/// The same in the kIsoDateLength bytes at `out`.
+void write_iso_date(const CalendarDate& date, char* out);
 
 /// The day as the stored date text YYMMDD, for a year from 1980 to 2079.
 std::string yymmdd_text(const CalendarDate& date);
