@@ -186,16 +186,13 @@ int benchmark(const Settings& settings) {
 
   std::map<std::string, Figures> figures;
   std::vector<Row> rows;
-  double peak_mb = 0;  // of the keldor and mirtas runs
+  double peak_mb = 0;  // of the program runs
   const std::vector<CaseResult> results = run_cases(cases, work.path() + "/run", settings.runs, settings.settle);
   for (size_t i = 0; i < cases.size(); ++i) {
     Figures f = figures_of(results[i]);
     figures[cases[i].label] = f;
     bool is_program = cases[i].command.front() != self_path() && cases[i].label != kReadWp;
-    // wpadmin's list holds the whole database by design; the limit is the
-    // stores' own.
-    bool is_store = is_program && cases[i].command.front() != settings.wpadmin;
-    if (is_store) peak_mb = std::max(peak_mb, f.peak_mb);
+    if (is_program) peak_mb = std::max(peak_mb, f.peak_mb);
     rows.push_back({cases[i].label, f, true, is_program, results[i].failed});
   }
   Figures lookup_small = difference(figures[kLookupSmall], figures[kLookupNone]);
@@ -216,7 +213,7 @@ int benchmark(const Settings& settings) {
       {"wpadmin list / cat WP/*", figures[kWpadminList].wall_ms / figures[kReadWp].wall_ms, 2, "x"},
       {"wpadmin export / cat WP/*", figures[kWpadminExport].wall_ms / figures[kReadWp].wall_ms, 2, "x"},
       {"wpadmin map / cat WP/*", figures[kWpadminMap].wall_ms / figures[kReadWp].wall_ms, 2, "x"},
-      {"peak memory of every keldor and mirtas run", peak_mb, 32, "MB"},
+      {"peak memory of every program run", peak_mb, 32, "MB"},
   };
   if (settings.guard_factor > 0) {
     for (Target& target : targets)

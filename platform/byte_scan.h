@@ -32,20 +32,26 @@ inline uint64_t below_32_but_line_ends(uint64_t word) {
   return below_32(word) & ~(equal_to(word, '\r') | equal_to(word, '\n'));
 }
 
-/// True when `test` picks a byte of `text`. The bytes past its end are
-/// spaces, which no test may pick.
+/// True when `test` picks a byte of `text`. Its last bytes are read as the
+/// last word whole, so that a byte may be tested twice (which does not
+/// change the answer) rather than copied alone; a text shorter than a word
+/// is padded with spaces, which no test may pick.
 template <typename Test>
 bool any_word(std::string_view text, Test test) {
-  size_t at = 0;
+  uint64_t word;
+  if (text.size() < 8) {
+    word = kOnes * ' ';
+    std::memcpy(&word, text.data(), text.size());
+    return test(word) != 0;
+  }
   uint64_t found = 0;
+  size_t at = 0;
   for (; at + 8 <= text.size(); at += 8) {
-    uint64_t word;
     std::memcpy(&word, text.data() + at, 8);
     found |= test(word);
   }
   if (at < text.size()) {
-    uint64_t word = kOnes * ' ';
-    std::memcpy(&word, text.data() + at, text.size() - at);
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
     found |= test(word);
   }
   return found != 0;
@@ -56,21 +62,27 @@ bool any_word(std::string_view text, Test test) {
 template <typename Visit>
 void for_each_byte(std::string_view text, char byte, Visit visit) {
   static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
-  auto visit_word = [&](size_t at, uint64_t word) {
-    for (uint64_t found = byte_scan::equal_to(word, byte); found != 0; found &= found - 1)
-      visit(at + static_cast<size_t>(std::countr_zero(found)) / 8);
+  auto visit_word = [&](size_t at, uint64_t found) {
+    for (; found != 0; found &= found - 1) visit(at + static_cast<size_t>(std::countr_zero(found)) / 8);
   };
+  uint64_t word;
+  if (text.size() < 8) {
+    word = ~(byte_scan::kOnes * static_cast<unsigned char>(byte));  // the bytes past the end match nothing
+    std::memcpy(&word, text.data(), text.size());
+    visit_word(0, byte_scan::equal_to(word, byte));
+    return;
+  }
   size_t at = 0;
   // Whole words first: a copy of a fixed length is one load.
   for (; at + 8 <= text.size(); at += 8) {
-    uint64_t word;
     std::memcpy(&word, text.data() + at, 8);
-    visit_word(at, word);
+    visit_word(at, byte_scan::equal_to(word, byte));
   }
   if (at < text.size()) {
-    uint64_t word = ~(byte_scan::kOnes * static_cast<unsigned char>(byte));  // the bytes past the end match nothing
-    std::memcpy(&word, text.data() + at, text.size() - at);
-    visit_word(at, word);
+    // The last word whole, less the bytes already visited.
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
+    const unsigned seen = static_cast<unsigned>(8 - (text.size() - at)) * 8;
+    visit_word(text.size() - 8, byte_scan::equal_to(word, byte) >> seen << seen);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -27,49 +28,59 @@ constexpr OptionRule kOptions[] = {
     {"--before", true}, {"--after", true}, {"--count"},      {"--json"},
 };
 
-// The fields of the table, in order; all but the last are padded to the
-// width of their column.
-constexpr std::string_view ShownRecord::*kTableFields[] = {&ShownRecord::call, &ShownRecord::home,
-                                                           &ShownRecord::date, &ShownRecord::name,
-                                                           &ShownRecord::zip,  &ShownRecord::location};
-constexpr size_t kTableFieldCount = std::size(kTableFields);
+// The fields of the table: call, home BBS with route, date, name, zip code
+// and location; all but the last are padded to the width of their column.
+constexpr size_t kTableFieldCount = 6;
 constexpr size_t kPaddedFields = kTableFieldCount - 1;
 using TableFields = std::array<std::string_view, kTableFieldCount>;
 
 TableFields table_fields(const ShownRecord& record) {
-  TableFields fields;
-  for (size_t i = 0; i < kTableFieldCount; ++i) fields[i] = record.*kTableFields[i];
-  return fields;
+  return {record.call, record.home, record.date, record.name, record.zip, record.location};
 }
 
-// A record that matches, as it is kept: this header, then the table's
-// fields one after the other, or its whole line.
+// A record that matches, as it is kept in its arena: this header, then the
+// table's fields one after the other, or a WholeLine and the line's bytes.
 struct Row {
-  uint32_t number;  // of the line in its bucket file
-  uint32_t bucket;  // the index of its bucket file among those read
-  uint32_t length;  // of what follows the header
-  bool whole_line;  // the line follows (for JSON, or a field too long for `size`)
-  bool plain;       // the line is printable ASCII throughout
-  uint8_t size[kTableFieldCount];
+  uint8_t size[kTableFieldCount];  // of the fields that follow
+  bool plain;                      // the line is printable ASCII
+  bool whole_line;                 // for JSON, or a field too long for `size`
 
-  std::string_view bytes() const { return std::string_view(reinterpret_cast<const char*>(this + 1), length); }
+  /// The rest of a row of a whole line.
+  struct WholeLine {
+    uint32_t length;
+    uint32_t number;  // of the line in its bucket file
+    uint32_t bucket;  // the index of its bucket file among those read
+  };
 
-  /// The bytes a row of `length` bytes after its header takes in its arena:
-  /// each row starts where a Row may stand.
-  static size_t stored_size(size_t length) {
-    return (sizeof(Row) + length + alignof(Row) - 1) / alignof(Row) * alignof(Row);
+  const char* after() const { return reinterpret_cast<const char*>(this + 1); }
+
+  WholeLine whole() const {
+    WholeLine whole;
+    std::memcpy(&whole, after(), sizeof whole);
+    return whole;
+  }
+  std::string_view line() const { return std::string_view(after() + sizeof(WholeLine), whole().length); }
+
+  /// The bytes the row takes in its arena.
+  size_t stored_size() const {
+    if (whole_line) return sizeof(Row) + sizeof(WholeLine) + whole().length;
+    size_t bytes = sizeof(Row);
+    for (uint8_t field : size) bytes += field;
+    return bytes;
   }
 
   TableFields fields() const {
-    if (whole_line) return table_fields(shown_record(bytes()));
+    if (whole_line) return table_fields(shown_record(line()));
     TableFields fields;
-    std::string_view rest = bytes();
+    const char* at = after();
     for (size_t i = 0; i < kTableFieldCount; ++i) {
-      fields[i] = rest.substr(0, size[i]);
-      rest.remove_prefix(size[i]);
+      fields[i] = std::string_view(at, size[i]);
+      at += size[i];
     }
     return fields;
   }
+
+  std::string_view call() const { return whole_line ? fields()[0] : std::string_view(after(), size[0]); }
 };
 
 // A row in the order of the table: the first eight bytes of its call in an
@@ -80,10 +91,10 @@ struct Key {
 };
 
 uint64_t call_prefix(std::string_view call) {
-  uint64_t prefix = 0;
-  for (size_t i = 0; i < 8; ++i)
-    prefix = prefix << 8 | (i < call.size() ? static_cast<unsigned char>(call[i]) : 0u);
-  return prefix;
+  static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, call.data(), std::min<size_t>(call.size(), 8));
+  return __builtin_bswap64(bytes);  // the first byte the highest, the missing ones 0
 }
 
 // Spaces for padding.
@@ -91,7 +102,7 @@ constexpr std::string_view kSpaces = "                                          
 
 char* put_spaces(char* at, size_t count) {
   for (; count > kSpaces.size(); count -= kSpaces.size()) at = put(at, kSpaces);
-  return put(at, kSpaces.substr(0, count));
+  return put(at, std::string_view(kSpaces.data(), count));
 }
 
 // The records that match, kept as rows. The rows of the calls that begin
@@ -134,8 +145,8 @@ class Matches {
       arena.for_each_block([&](std::string_view block) {
         for (size_t at = 0; at < block.size();) {
           const Row* row = reinterpret_cast<const Row*>(block.data() + at);
-          keys_[made++] = {call_prefix(row->fields()[0]), row};
-          at += Row::stored_size(row->length);
+          keys_[made++] = {call_prefix(row->call()), row};
+          at += row->stored_size();
         }
       });
       ends.push_back(made);
@@ -153,7 +164,7 @@ class Matches {
     for (Key* run = keys_.get(); run != keys_.get() + count_;) {
       Key* end = std::find_if(run, keys_.get() + count_, [&](const Key& key) { return key.prefix != run->prefix; });
       if ((run->prefix & 0xFF) != 0 && end - run > 1)
-        std::stable_sort(run, end, [](const Key& a, const Key& b) { return a.row->fields()[0] < b.row->fields()[0]; });
+        std::stable_sort(run, end, [](const Key& a, const Key& b) { return a.row->call() < b.row->call(); });
       run = end;
     }
   }
@@ -169,7 +180,9 @@ class Matches {
       __builtin_prefetch(ahead + 64);
       const Row& row = *keys_[i].row;
       const TableFields fields = row.fields();
-      char* const start = out.room(kMostUtf8BytesOfCp437 * row.length + padding);
+      size_t bytes = 0;
+      for (std::string_view field : fields) bytes += field.size();
+      char* const start = out.room(kMostUtf8BytesOfCp437 * bytes + padding);
       char* at = start;
       for (size_t field = 0; field < kTableFieldCount; ++field) {
         at = row.plain ? put(at, fields[field]) : write_cp437_as_utf8(at, fields[field]);
@@ -190,7 +203,8 @@ class Matches {
       __builtin_prefetch(ahead + 64);
       const Row& row = *keys_[i].row;
       out << (i == 0 ? "\n  " : ",\n  ");
-      files_[row.bucket].put_row(out, row.bytes(), shown_record(row.bytes()), row.number);
+      const Row::WholeLine whole = row.whole();
+      files_[whole.bucket].put_row(out, row.line(), shown_record(row.line()), whole.number);
     }
     out << (count_ == 0 ? "]\n" : "\n]\n");
   }
@@ -208,24 +222,30 @@ class Matches {
   // Copies the record into the arena of its call's first byte.
   void keep(const BucketLine& line, uint32_t bucket, const TableFields& fields) {
     Row header{};
-    header.number = static_cast<uint32_t>(line.number);
-    header.bucket = bucket;
+    // Read from the line, not from the copy being written, whose bytes the
+    // processor has not yet stored where a load finds them at once.
     header.plain = printable_ascii(line.text);
     header.whole_line = json_;
-    for (size_t i = 0; i < kTableFieldCount && !header.whole_line; ++i) {
-      header.whole_line = fields[i].size() > UINT8_MAX;
+    size_t bytes = 0;
+    for (size_t i = 0; i < kTableFieldCount; ++i) {
+      header.whole_line = header.whole_line || fields[i].size() > UINT8_MAX;
       header.size[i] = static_cast<uint8_t>(fields[i].size());
-      header.length += header.size[i];
+      bytes += fields[i].size();
     }
-    if (header.whole_line) header.length = static_cast<uint32_t>(line.text.size());
     const unsigned char first = fields[0].empty() ? 0 : static_cast<unsigned char>(fields[0][0]);
-    char* piece = arenas_[first].take(Row::stored_size(header.length));
-    new (piece) Row(header);
-    char* at = piece + sizeof(Row);
-    if (header.whole_line)
-      put(at, line.text);
-    else
-      for (std::string_view field : fields) at = put(at, field);
+    Arena& arena = arenas_[first];
+    if (header.whole_line) {
+      const Row::WholeLine whole{static_cast<uint32_t>(line.text.size()), static_cast<uint32_t>(line.number), bucket};
+      char* const start = arena.take(sizeof(Row) + sizeof whole + line.text.size());
+      std::memcpy(start, &header, sizeof header);
+      std::memcpy(start + sizeof header, &whole, sizeof whole);
+      put(start + sizeof header + sizeof whole, line.text);
+      return;
+    }
+    char* const start = arena.take(sizeof(Row) + bytes);
+    char* at = start + sizeof(Row);
+    for (std::string_view field : fields) at = put(at, field);
+    std::memcpy(start, &header, sizeof header);
   }
 
   const RecordFilters& filters_;

@@ -85,7 +85,7 @@ class Surveyor {
   void bucket(const BucketFile& bucket, const std::string& upper_name) {
     const std::string& file = bucket.entry->path;
     long records = 0;
-    for_each_line(bucket.content, [&](const BucketLine& line) {
+    for_each_shown_line(bucket.content, [&](const BucketLine& line, const ShownRecord* shown) {
       line_ends(file, line);
       if (line.kind == LineKind::kEmpty) {
         add(ProblemKind::kEmptyLine, file, line.number, "", "an empty line");
@@ -95,7 +95,7 @@ class Surveyor {
                                         : "no record: it does not begin with C~");
       } else {
         ++records;
-        record(bucket, upper_name, line);
+        record(bucket, upper_name, line, *shown);
       }
     });
     ++survey_.buckets;
@@ -194,11 +194,11 @@ class Surveyor {
           line.end == LineEnd::kCr ? "the line ends with a CR alone" : "the line ends with an LF alone");
   }
 
-  void record(const BucketFile& bucket, const std::string& upper_name, const BucketLine& line) {
+  void record(const BucketFile& bucket, const std::string& upper_name, const BucketLine& line,
+              const ShownRecord& shown) {
     const std::string& file = bucket.entry->path;
     const std::string_view text = line.text;
     if (holds_byte_below_32(text)) add(ProblemKind::kControlBytes, file, line.number, text, "the record holds bytes below 32");
-    const ShownRecord shown = shown_record(text);
     date(file, line, shown.date, "date (O~)");
     date(file, line, shown.expiry, "expiry date (E~)");
 

@@ -15,7 +15,8 @@ namespace {
 
 // The value of a field text: without its leading space and tag.
 std::string_view value_of(std::string_view field, size_t tag_length) {
-  return field.size() <= tag_length ? std::string_view() : field.substr(tag_length);
+  return field.size() <= tag_length ? std::string_view()
+                                    : std::string_view(field.data() + tag_length, field.size() - tag_length);
 }
 
 // Where the text of a column comes from.
@@ -115,7 +116,8 @@ ShownRecord shown_fields(const StoredFieldViews& views) {
   record.home = value_of(views.home, 3);
   const size_t dot = record.home.find('.');
   record.home_bbs = record.home.substr(0, dot);
-  record.route = dot == std::string_view::npos ? std::string_view() : record.home.substr(dot + 1);
+  if (dot != std::string_view::npos)
+    record.route = std::string_view(record.home.data() + dot + 1, record.home.size() - dot - 1);
   record.date = value_of(views.date, 3);
   record.expiry = value_of(views.expiry, 3);
   record.name = value_of(views.name, 3);

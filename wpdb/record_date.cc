@@ -1,6 +1,8 @@
 #include "wpdb/record_date.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "wpdb/record.h"
 
@@ -36,17 +38,23 @@ std::optional<CalendarDate> calendar_date(std::string_view yymmdd) {
 }
 
 void write_iso_date(const CalendarDate& date, char* out) {
-  // Two digits at a time: an export writes two days for every record.
-  auto two_digits = [](int value, char* at) {
-    at[0] = static_cast<char>('0' + value / 10);
-    at[1] = static_cast<char>('0' + value % 10);
-  };
+  // Two digits at a time from a table: an export writes two days for
+  // every record.
+  static constexpr std::array<char, 200> kTwoDigits = [] {
+    std::array<char, 200> digits{};
+    for (int i = 0; i < 100; ++i) {
+      digits[2 * i] = static_cast<char>('0' + i / 10);
+      digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return digits;
+  }();
+  auto two_digits = [](int value, char* at) { std::memcpy(at, &kTwoDigits[2 * static_cast<size_t>(value)], 2); };
   two_digits(date.year / 100 % 100, out);
   two_digits(date.year % 100, out + 2);
   out[4] = '-';
-  two_digits(date.month, out + 5);
+  two_digits(date.month % 100, out + 5);
   out[7] = '-';
-  two_digits(date.day, out + 8);
+  two_digits(date.day % 100, out + 8);
 }
 
 std::string iso_date_text(const CalendarDate& date) {
