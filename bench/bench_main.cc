@@ -18,6 +18,7 @@
 #include "bench/bench_modes.h"
 #include "bench/bench_report.h"
 #include "bench/host_generator.h"
+#include "bench/queue_file.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +129,7 @@ Figures difference(const Figures& a, const Figures& b) { return {a.wall_ms - b.w
 
 const std::string kFloor = "I/O floor (read inputs + WP, write WP)";
 const std::string kKeldor = "keldor M";
+const std::string kKeldorQueued = "keldor M, 64 MB already queued in SOLVEN.OUT";
 const std::string kMirtasFirst = "mirtas M, first run";
 const std::string kMirtasFull = "mirtas M, no new messages, 65,535 records";
 const std::string kMirtasFew = "mirtas M, no new messages, 100 records";
@@ -158,9 +160,11 @@ std::vector<Case> make_cases(const Settings& settings, const WorkDir& work) {
   const std::vector<std::string> lookup = {self_path(), "--lookup"};
   auto first_mirtas_run = [mirtas](const std::string& copy) { run_measured(mirtas, copy); };
   auto empty_lookup = [](const std::string& copy) { fs::resize_file(copy + "/" + kLookupFile, 0); };
+  auto queued = [](const std::string& copy) { write_queue_file(copy + "/SOLVEN.OUT", "N0SYS", 64 << 20); };
   return {
       {kFloor, host, {self_path(), "--floor"}, nullptr},
       {kKeldor, host, keldor, nullptr},
+      {kKeldorQueued, host, keldor, queued},
       {kMirtasFirst, host, mirtas, nullptr},
       {kMirtasFull, host, mirtas, first_mirtas_run},
       {kMirtasFew, host_few_messages, mirtas, first_mirtas_run},
@@ -206,6 +210,7 @@ int benchmark(const Settings& settings) {
   std::vector<Target> targets = {
       {"keldor M / I/O floor", figures[kKeldor].wall_ms / floor.wall_ms, 3, "x"},
       {"mirtas M first run / I/O floor", figures[kMirtasFirst].wall_ms / floor.wall_ms, 3, "x"},
+      {"keldor M: 64 MB queued / none queued", figures[kKeldorQueued].wall_ms / figures[kKeldor].wall_ms, 2, "x"},
       {"mirtas M no new messages: 65,535 / 100 records", figures[kMirtasFull].wall_ms / figures[kMirtasFew].wall_ms,
        1.2, "x"},
       {"route lookup alone: 8 MB / 2 MB", lookup_large.wall_ms / lookup_mid.wall_ms, 4.5, "x"},

@@ -77,5 +77,25 @@ TEST(CommandLetters, Table) {
   for (const Case& c : cases) check(c);
 }
 
+TEST(CommandLetters, AnRAnywhereSetsTheStartFromTheLetters) {
+  struct StartCase {
+    Program program;
+    const char* tail;
+    bool from_letters;
+  } cases[] = {
+      {M, "", false}, {M, "MADV", false}, {M, "R", true}, {M, "r1500", true}, {M, "FOR 77", true},
+      {K, "R5", false},  // a letter of mirtas only
+  };
+  for (const StartCase& c : cases) {
+    MemoryDisk disk;
+    MemoryScreen screen;
+    FixedClock clock("12:00:00", "01-01-1993");
+    Platform platform{disk, screen, clock};
+    wp::Run run(c.program, platform, c.tail);
+    read_command_letters(run);
+    EXPECT_EQ(run.switches.start_from_letters, c.from_letters) << c.tail;
+  }
+}
+
 }  // namespace
 }  // namespace wp

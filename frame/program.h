@@ -51,8 +51,11 @@ struct ProgramTraits {
   std::string_view input_file;
   /// Without its input file, the program does nothing and shows nothing.
   bool needs_input;
-  /// A run stopped by an error deletes the input file too.
-  bool stop_deletes_input;
+  /// Where a run stopped by an error keeps the input file: it appends the
+  /// input's bytes to this file in the current directory, then deletes the
+  /// input (which it keeps when the append fails). Empty: a stop leaves the
+  /// input file alone.
+  std::string_view input_kept_in;
   /// The keys the program reads from PARMS.BB, and when it stops reading.
   ConfigKeys config_keys;
   /// R with its number, A and DV count among the command letters.
@@ -76,7 +79,7 @@ inline constexpr ProgramTraits kProgramTraits[] = {
         .report_file = "KELDOR.OUT",
         .input_file = "KELDOR.IN",
         .needs_input = true,
-        .stop_deletes_input = true,
+        .input_kept_in = "KELDOR.SAV",
         .config_keys = {{ConfigKey::kWpDir, ConfigKey::kSizeLimit, ConfigKey::kFileType, ConfigKey::kTempDir,
                          ConfigKey::kBbSign, ConfigKey::kLookupFile, ConfigKey::kMsgFile, ConfigKey::kMsgDir},
                         4},
@@ -100,7 +103,7 @@ inline constexpr ProgramTraits kProgramTraits[] = {
         .report_file = "MIRTAS.OUT",
         .input_file = "MIRTAS.TMP",
         .needs_input = false,
-        .stop_deletes_input = false,
+        .input_kept_in = "",
         .config_keys = {{ConfigKey::kWpDir, ConfigKey::kSizeLimit, ConfigKey::kFileType, ConfigKey::kBbSign,
                          ConfigKey::kMsgFile},
                         2},

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "frame/text.h"
+#include "platform/file_ops.h"
 
 namespace wp {
 namespace {
@@ -28,11 +29,7 @@ void start_report(Run& run) {
   file->close();
 }
 
-void append_to_report(Run& run, std::string_view text) {
-  std::unique_ptr<WriteFile> file = run.disk.open_write(run.report_name, WriteMode::kAppend);
-  file->write(text);
-  file->close();
-}
+void append_to_report(Run& run, std::string_view text) { append_text(run.disk, run.report_name, text); }
 
 void hold_size_notice(Run& run, std::string_view bucket_path, std::string_view record) {
   HeldNotices& notices = run.notices;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -19,6 +20,7 @@ struct Switches {
   bool keep_report = false;  // O, with an existing report: append to it
   bool add_only = false;     // A (mirtas): never replace a stored record
   bool copy = false;         // DV (mirtas): read a copy of the message file
+  bool start_from_letters = false;  // R (mirtas): the start message is the number after it
 };
 
 /// The changes waiting for the distribution server, flushed to SOLVEN.OUT at
@@ -65,6 +67,9 @@ struct Run {
   Results results;
   HeldNotices notices;
   QueueState queue;
+  /// The lock of the WP directory, held from after the configuration is
+  /// read to the end of the run.
+  std::unique_ptr<FileLock> wp_lock;
 
   /// Prints `text` at `row`, `column`.
   void print_at(int row, int column, std::string_view text) {

@@ -25,7 +25,11 @@ class ProgramSteps {
   virtual void write_pending(Run&) {}
   /// First of the end of run: state kept for the next run.
   virtual void write_state(Run&) {}
-  /// Writes the update queue to SOLVEN.OUT; called only under the queue switch.
+  /// Writes the update queue to SOLVEN.OUT; called only under the queue
+  /// switch, at the end of the run or, when the trap stops the run, after a
+  /// write_pending that succeeded. Writes once a run at most: a call after
+  /// the first, whether that succeeded or failed, writes nothing, so that a
+  /// stop never queues a change twice.
   virtual void flush_queue(Run& run) = 0;
   /// The report summary lines, with their line breaks; empty: none.
   virtual std::string report_summary(Run& run) = 0;

@@ -99,10 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            "\r\n;WP_FILE_TYPE = " + type + "\r\nBB_SIGN = N0SYS\r\nMSG_FILE = MAIL.DAT\r\n");
   const size_t files = input.ConsumeIntegralInRange<size_t>(0, 5);
   for (size_t f = 0; f < files; ++f) {
-    const size_t pick = input.ConsumeIntegralInRange<size_t>(0, std::size(kBucketNames) + 1);
-    std::string name = pick < std::size(kBucketNames) ? kBucketNames[pick]
-                       : pick == std::size(kBucketNames) ? "0L.WP.new"
-                                                          : "LAST.WPH";
+    const size_t pick = input.ConsumeIntegralInRange<size_t>(0, std::size(kBucketNames) + 2);
+    std::string name = pick < std::size(kBucketNames)      ? kBucketNames[pick]
+                       : pick == std::size(kBucketNames)     ? "0L.WP.new"
+                       : pick == std::size(kBucketNames) + 1 ? "5L.WP.4711.new"
+                                                             : "LAST.WPH";
     std::string text;
     const size_t lines = input.ConsumeIntegralInRange<size_t>(0, 8);
     for (size_t l = 0; l < lines; ++l)

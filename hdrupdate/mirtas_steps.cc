@@ -11,6 +11,7 @@
 #include "hdrupdate/last_seen.h"
 #include "hdrupdate/message_file.h"
 #include "hdrupdate/mirtas_report.h"
+#include "hdrupdate/scan_end.h"
 #include "platform/file_ops.h"
 #include "wpdb/store_record.h"
 
@@ -57,14 +58,14 @@ void MirtasSteps::main_loop(Run& run) {
   const std::string mark = trim_right(type_mark(run.config));
   StoreRequest request;
   StoreRequest probe;
+  scan_ = ScanEnd(run.start_message, !run.switches.start_from_letters);
   for (long r = messages.record_count(); r >= 2; --r) {
     run.last_file_name = run.config.msg_file;
     const MessageRecord record = messages.record(r);
     run.results.read_count += 1;
-    const HostNumber number = record.number;
-    if (number <= kHighestIgnoredNumber) continue;
-    if (newest_message_ == 0) newest_message_ = number;
-    if (number <= run.start_message) break;
+    const ScanStep step = scan_.step_at(record.number);
+    if (step == ScanStep::kPass) continue;
+    if (step == ScanStep::kEnd) break;
     show_message_progress(run, record.number, mark);
     // Most messages repeat a call the run has weighed already: asked first,
     // the store spares building their records.
@@ -77,10 +78,10 @@ void MirtasSteps::main_loop(Run& run) {
 void MirtasSteps::write_state(Run& run) {
   std::string path = last_seen_path(run.config.wp_dir);
   run.last_file_name = path;
-  write_last_seen(run.disk, path, {newest_message_, run.queue.length});
+  write_last_seen(run.disk, path, {scan_.newest(), run.queue.length});
 }
 
-std::string MirtasSteps::report_summary(Run& run) { return mirtas_report_summary(run, newest_message_); }
+std::string MirtasSteps::report_summary(Run& run) { return mirtas_report_summary(run, scan_.newest()); }
 
 std::string MirtasSteps::screen_summary(Run& run) { return mirtas_screen_summary(run); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/number.h"
+#include "hdrupdate/scan_end.h"
 #include "wpdb/storing_steps.h"
 
 namespace wp {
@@ -24,9 +24,8 @@ class MirtasSteps : public StoringSteps {
   std::string screen_summary(Run& run) override;
 
  private:
-  // The first message number above the ignored range met by the scan; 0
-  // until one is met.
-  HostNumber newest_message_ = 0;
+  // Where the scan ends, and the newest message number it met.
+  ScanEnd scan_;
 };
 
 }  // namespace wp

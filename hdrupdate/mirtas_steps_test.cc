@@ -87,7 +87,7 @@ TEST_F(MirtasProgramTest, FirstRunStoresWhatTheHeadersTell) {
   write_messages(kMessages);
   ProgramResult result = mirtas();
   EXPECT_EQ(counts_of(result), counts_line(9, 0, 3, 0));
-  EXPECT_EQ(buckets(), (std::vector<std::string>{"0A.WP", "0B.WP", "0C.WP", "LAST.WPH", "UPDATE.NOT"}));
+  EXPECT_EQ(buckets(), (std::vector<std::string>{"0A.WP", "0B.WP", "0C.WP", "LAST.WPH", "UPDATE.NOT", "WP.LCK"}));
   EXPECT_EQ(host.read("wp/0A.WP"), "C~N0AAA Q~N0BBS.#NCA.CA.USA.NA O~940315\r\n");
   EXPECT_EQ(host.read("wp/0B.WP"), "C~K0BB Q~K0BBS\r\n");
   EXPECT_EQ(host.read("wp/0C.WP"), "C~N0CCC Q~N0BBS.#NCA O~841230\r\n");
@@ -149,10 +149,50 @@ TEST_F(MirtasProgramTest, LetterRSetsWhereTheScanStops) {
     ProgramResult result = mirtas(c.letters);
     EXPECT_TRUE(counts_of(result).starts_with(read_count_text(c.read))) << result.output;
     std::vector<std::string> expected = c.buckets;
-    expected.insert(expected.end(), {"LAST.WPH", "UPDATE.NOT"});
+    expected.insert(expected.end(), {"LAST.WPH", "UPDATE.NOT", "WP.LCK"});
     EXPECT_EQ(buckets(), expected);
     EXPECT_EQ(host.read("wp/LAST.WPH"), " 1006\r\n 0\r\n");  // the newest met, never the number given
   }
+}
+
+TEST_F(MirtasProgramTest, NumbersThatWrappedAreScannedBackToTheLastSeen) {
+  const std::vector<TestMessage> wrapped = {
+      {65534, "N0AAA", "N0BBS", "#NCA", k940315},
+      {65535, "N0BBB", "N0BBS", "#NCA", k940315},
+      {501, "N0CCC", "N0BBS", "#NCA", k940316},
+      {12, "N0LOW", "N0BBS", "#NCA", k940316},  // low numbers are still passed
+      {502, "N0DDD", "N0BBS", "#NCA", k940316},
+  };
+  write_messages(wrapped);
+  host.write("wp/LAST.WPH", " 65535\r\n 0\r\n");
+  ProgramResult result = mirtas();
+  EXPECT_EQ(counts_of(result), counts_line(4, 0, 2, 0));  // 502, 12, 501, then 65535 ends
+  EXPECT_EQ(buckets(), (std::vector<std::string>{"0C.WP", "0D.WP", "LAST.WPH", "UPDATE.NOT", "WP.LCK"}));
+  EXPECT_EQ(host.read("wp/LAST.WPH"), " 502\r\n 0\r\n");
+  EXPECT_EQ(without_clock(host.read("MIRTAS.OUT")),
+            kReportHeader +
+                "Mirtas checked from msg.# 65535  to   502  on DATE at TIME\r\n"
+                "Mirtas added  2  files total\r\n"
+                " :N0DDD :N0CCC\r\n");
+
+  // The next run goes on from 502 as usual.
+  std::vector<TestMessage> more = wrapped;
+  more.push_back({503, "N0EEA", "N0BBS", "#NCA", k940316});
+  write_messages(more);
+  EXPECT_EQ(counts_of(mirtas()), counts_line(2, 0, 1, 0));
+  EXPECT_EQ(host.read("wp/LAST.WPH"), " 503\r\n 0\r\n");
+
+  // A start number given with R never wraps: at or above every number, it
+  // examines nothing.
+  host.write("wp/LAST.WPH", " 2\r\n 0\r\n");
+  EXPECT_EQ(counts_of(mirtas({"R65535"})), counts_line(1, 0, 0, 0));
+  EXPECT_EQ(host.read("wp/LAST.WPH"), " 503\r\n 0\r\n");
+
+  // Renumbered below the number in LAST.WPH, which no message carries any
+  // more: the whole file is scanned, and what is stored already stays.
+  host.write("wp/LAST.WPH", " 40000\r\n 0\r\n");
+  EXPECT_EQ(counts_of(mirtas()), counts_line(6, 0, 2, 0));  // N0AAA and N0BBB are new
+  EXPECT_EQ(host.read("wp/LAST.WPH"), " 503\r\n 0\r\n");
 }
 
 TEST_F(MirtasProgramTest, AddOnlyKeepsStoredRecordsAndMarksAdditions) {

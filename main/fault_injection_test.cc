@@ -1,14 +1,18 @@
 // Runs a whole keldor and a whole mirtas scenario in memory once cleanly,
 // then once for every file operation N with operation N failing (disk full,
-// I/O error, permission denied), and checks what must hold after any
-// failure: the run ends through the trap with the right error number and
-// last file name, every bucket holds whole records (each one its line from
-// before the run or the one the clean run wrote), no stored record is lost,
-// no temporary file is left, and a second run on the same input finishes
-// the work.
+// I/O error, permission denied), and once for every write that the disk
+// takes only in part, as a disk that fills up does (with the disk full from
+// there on, or not), and checks what must hold after any failure: the run
+// ends through the trap with the right error number and last file name,
+// every bucket holds whole records (each one its line from before the run or
+// the one the clean run wrote), no stored record is lost, SOLVEN.OUT is as
+// before or as the clean run left it, every other file ends with a whole
+// line, no temporary file is left, and a second run on the same input
+// finishes the work.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +28,7 @@
 #include "testsupport/memory_disk.h"
 #include "testsupport/memory_screen.h"
 #include "testsupport/message_records.h"
+#include "wpdb/update_queue.h"
 
 namespace wp {
 namespace {
@@ -45,23 +50,19 @@ struct Scenario {
   // Files (as the program spells them) that the run names before every
   // operation on them, so that a failure there is reported under that name.
   std::set<std::string> named_files;
-  // Files whose failures the run passes over and goes on.
-  std::set<std::string> ignored_files = {};
+  // Files whose failures the run passes over and goes on: the listing of
+  // the WP directory, looked through for temporaries of killed runs, is one.
+  std::set<std::string> ignored_files = {"WP\\"};
 };
 
 bool is_bucket(const std::string& name) {
   return name.size() > 3 && name.compare(name.size() - 3, 3, ".WP") == 0;
 }
 
-bool is_temporary(const std::string& name) {
-  const std::string suffix = temporary_name_for("");
-  return name.size() > suffix.size() &&
-         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// The file a temporary stands in for, or the name itself.
+// The file a temporary of this process stands in for, or the name itself.
 std::string target_of(const std::string& name) {
-  return is_temporary(name) ? name.substr(0, name.size() - temporary_name_for("").size()) : name;
+  const std::string suffix = temporary_name_for("");
+  return name.ends_with(suffix) ? name.substr(0, name.size() - suffix.size()) : name;
 }
 
 // What one run left behind.
@@ -70,12 +71,20 @@ struct Outcome {
   Cursor cursor;
 };
 
-Outcome run_once(const Scenario& scenario, const Files& start, long fail_at, int error_number,
+using Fault = FaultyDisk::Fault;
+
+// A way in which an operation fails.
+struct Failure {
+  int error_number;
+  Fault fault;
+};
+
+Outcome run_once(const Scenario& scenario, const Files& start, long fail_at, Failure failure,
                  std::vector<Operation>* log = nullptr) {
   MemoryDisk memory;
   for (const auto& [name, content] : start) memory.put(name, content);
   FaultyDisk faulty(memory);
-  faulty.fail_at(fail_at, error_number);
+  faulty.fail_at(fail_at, failure.error_number, failure.fault);
   MemoryScreen screen({7, 3});
   FixedClock clock{"04:15:00", "06-01-1994"};
   Platform platform{faulty, screen, clock};
@@ -120,16 +129,28 @@ std::string error_block(Program program, int number, const std::string& last_fil
          "\r\n\r\n\r\nLast file opened " + last_file + "\r\n" + std::string(66, '-') + "\r\n";
 }
 
-// The input a stopped run consumed, put back for the second run.
+// The input a stopped run consumed, put back for the second run as README
+// says: cat KELDOR.SAV >> KELDOR.IN, then KELDOR.SAV removed.
 Files with_input_restored(const Scenario& scenario, Files files) {
-  if (scenario.program == Program::kKeldor) files["KELDOR.IN"] = scenario.files.at("KELDOR.IN");
+  if (scenario.program == Program::kKeldor) {
+    files["KELDOR.IN"] += files["KELDOR.SAV"];
+    files.erase("KELDOR.SAV");
+  }
   files.erase("ERROR.LOG");
   return files;
 }
 
+// The record lines of a queue file.
+std::vector<std::string> queued_records(const std::string& queue_file) {
+  std::vector<std::string> records;
+  for (const std::string& line : testing::record_lines(queue_file))
+    if (line.starts_with("C~")) records.push_back(line);
+  return records;
+}
+
 void check_every_failure(const Scenario& scenario) {
   std::vector<Operation> clean_log;
-  const Outcome clean = run_once(scenario, scenario.files, 0, 0, &clean_log);
+  const Outcome clean = run_once(scenario, scenario.files, 0, {0, Fault::kAtOnce}, &clean_log);
   ASSERT_EQ(clean.files.count("ERROR.LOG"), 0u) << clean.files.at("ERROR.LOG");
   ASSERT_GT(clean_log.size(), 10u);
   const RecordLines allowed = allowed_lines(scenario.files, clean.files);
@@ -139,17 +160,27 @@ void check_every_failure(const Scenario& scenario) {
   EXPECT_NE(clean.files.at(std::string(traits_of(scenario.program).report_file)).find("Your filesize has been exceeded"),
             std::string::npos);
 
-  for (int error_number : {61, 57, 70}) {
+  const Failure failures[] = {
+      {61, Fault::kAtOnce}, {57, Fault::kAtOnce}, {70, Fault::kAtOnce}, {61, Fault::kWritesPart}, {61, Fault::kFillsDisk},
+  };
+  for (const Failure& failure : failures) {
+    const int error_number = failure.error_number;
     for (size_t i = 0; i < clean_log.size(); ++i) {
       const Operation& op = clean_log[i];
+      if (failure.fault != Fault::kAtOnce && op.kind != "write") continue;
       const long n = static_cast<long>(i + 1);
       SCOPED_TRACE("operation " + std::to_string(n) + " (" + op.kind + " " + op.file + ") fails with " +
-                   std::to_string(error_number));
-      const Outcome outcome = run_once(scenario, scenario.files, n, error_number);
+                   std::to_string(error_number) + (failure.fault == Fault::kWritesPart  ? " after part of its bytes"
+                                                   : failure.fault == Fault::kFillsDisk ? ", the disk full from there"
+                                                                                        : ""));
+      const Outcome outcome = run_once(scenario, scenario.files, n, failure);
       const Files& files = outcome.files;
 
       EXPECT_EQ(outcome.cursor, (Cursor{7, 3}));
-      const bool ignored = scenario.ignored_files.count(op.file) > 0;
+      // A failure passed over stops nothing, unless the disk stays full:
+      // then a later write stops the run.
+      const bool passed_over = scenario.ignored_files.count(op.file) > 0;
+      const bool ignored = passed_over && failure.fault != Fault::kFillsDisk;
       if (ignored) {
         EXPECT_EQ(files.count("ERROR.LOG"), 0u);
       } else {
@@ -157,14 +188,16 @@ void check_every_failure(const Scenario& scenario) {
         // The operation failed on this file: the block names it. Elsewhere
         // it names the file that the run last set out to open.
         const std::string& last = op.last_file_name;
-        if (scenario.named_files.count(target_of(op.file)) || is_bucket(target_of(op.file))) {
+        if (!passed_over && (scenario.named_files.count(target_of(op.file)) || is_bucket(target_of(op.file)))) {
           EXPECT_EQ(last, target_of(op.file));
         }
-        EXPECT_EQ(files.at("ERROR.LOG"), error_block(scenario.program, error_number, last));
+        // On a disk that stays full the block cannot be written, and nothing of it is left.
+        EXPECT_EQ(files.at("ERROR.LOG"),
+                  failure.fault == Fault::kFillsDisk ? "" : error_block(scenario.program, error_number, last));
       }
 
       for (const auto& [name, content] : files) {
-        EXPECT_FALSE(is_temporary(name)) << name << " left behind";
+        EXPECT_FALSE(is_temporary_name(name)) << name << " left behind";
         if (!is_bucket(name)) continue;
         EXPECT_TRUE(testing::whole_records(content)) << name;
         ASSERT_TRUE(allowed.count(name)) << name << " was never written by the clean run";
@@ -184,14 +217,50 @@ void check_every_failure(const Scenario& scenario) {
           EXPECT_TRUE(keys.count(key)) << key << " lost from " << name;
         }
       }
+      // A stopped keldor kept its input in KELDOR.SAV, or where it was when
+      // the disk was full.
+      const bool disk_stays_full = failure.fault == Fault::kFillsDisk;
       if (scenario.program == Program::kKeldor) {
-        EXPECT_EQ(files.count("KELDOR.IN"), 0u);
+        const std::string& input = scenario.files.at("KELDOR.IN");
+        const bool stopped = !ignored;
+        EXPECT_EQ(files.count("KELDOR.IN") ? files.at("KELDOR.IN") : "", disk_stays_full ? input : "");
+        EXPECT_EQ(files.count("KELDOR.SAV") ? files.at("KELDOR.SAV") : "", stopped && !disk_stays_full ? input : "");
       }
-      // The queue file keeps what earlier runs queued and ends with a whole line.
+      // The queue file holds whole messages of record lines that the clean
+      // run queued too: every one it held, no call twice, and every change
+      // that reached a bucket, also when the run stopped, unless writing the
+      // queue was what failed or the disk stayed full.
       ASSERT_EQ(files.count("SOLVEN.OUT"), 1u);
       const std::string& queue_file = files.at("SOLVEN.OUT");
-      EXPECT_EQ(queue_file.substr(queue_file.size() - 2), "\r\n");
-      EXPECT_NE(queue_file.find("C~K5OLD "), std::string::npos);
+      EXPECT_TRUE(queue_file.ends_with("/EX\r\n")) << queue_file;
+      const std::vector<std::string> clean_queued = queued_records(clean.files.at("SOLVEN.OUT"));
+      std::set<std::string> queued;
+      for (const std::string& line : queued_records(queue_file)) {
+        EXPECT_NE(std::find(clean_queued.begin(), clean_queued.end(), line), clean_queued.end())
+            << line << " queued by no clean run";
+        EXPECT_TRUE(queued.insert(testing::key_of_line(line)).second) << line << " queued twice";
+        queued.insert(line);
+      }
+      for (const std::string& line : queued_records(scenario.files.at("SOLVEN.OUT")))
+        EXPECT_TRUE(queued.count(line)) << line << " lost from the queue";
+      if (op.file != kQueueFile && op.file != kQueueWorkFile && !disk_stays_full) {
+        for (const auto& [name, content] : files) {
+          if (!is_bucket(name)) continue;
+          const std::vector<std::string> old_lines =
+              scenario.files.count(name) ? testing::record_lines(scenario.files.at(name)) : std::vector<std::string>{};
+          for (const std::string& line : testing::record_lines(content))
+            if (std::find(old_lines.begin(), old_lines.end(), line) == old_lines.end()) {
+              EXPECT_TRUE(queued.count(line)) << line << " stored but not queued";
+            }
+        }
+      }
+      // The files the run appends to end with a whole line.
+      for (const std::string& name : {std::string(traits_of(scenario.program).report_file), std::string("ERROR.LOG"),
+                                      std::string("KELDOR.SAV")}) {
+        if (!files.count(name)) continue;
+        const std::string& content = files.at(name);
+        EXPECT_TRUE(content.empty() || content.ends_with("\r\n")) << name << " ends in part of a line:\n" << content;
+      }
       if (scenario.files.count("WP\\LAST.WPH") && !ignored) {
         const std::string& kept = files.at("WP\\LAST.WPH");
         EXPECT_TRUE(kept == scenario.files.at("WP\\LAST.WPH") || kept == clean.files.at("WP\\LAST.WPH")) << kept;
@@ -200,7 +269,7 @@ void check_every_failure(const Scenario& scenario) {
       // The next run on the same input leaves the database as the clean run
       // did (after a passed-over failure the run has already gone its own way).
       if (ignored) continue;
-      const Files again = run_once(scenario, with_input_restored(scenario, files), 0, 0).files;
+      const Files again = run_once(scenario, with_input_restored(scenario, files), 0, {0, Fault::kAtOnce}).files;
       EXPECT_EQ(again.count("ERROR.LOG"), 0u);
       for (const auto& [name, content] : clean.files) {
         if (is_bucket(name)) {
@@ -223,12 +292,13 @@ Files database() {
        "C~K1ALL Q~K1BBS O~930101\r\n"},
       {"WP\\1W.WP", full},
       {"WP\\UPDATE.NOT", "K9BAD\r\n"},
+      {"WP\\WP.LCK", ""},
       {"SOLVEN.OUT", "SP SOLVEN $ < N0SYS\r\nWpage update\r\n\r\nC~K5OLD Q~K5BBS.#STX.TX.USA.NA O~930101\r\n/EX\r\n"},
   };
 }
 
 TEST(FaultInjection, KeldorSurvivesEveryFailingFileOperation) {
-  Scenario scenario{Program::kKeldor, "M", database(), {"PARMS.BB"}};
+  Scenario scenario{Program::kKeldor, "M", database(), {"PARMS.BB", "WP\\WP.LCK"}};
   scenario.files["PARMS.BB"] =
       ";DARVIK_DIR=WP\\\r\n;WP_FILE_TYPE=L\r\n;WP_FILE_SIZE=400\r\nBB_SIGN=N0SYS\r\n"
       "H_LOOKUP_FILE=ROUTES.TXT\r\nMSG_FILE=MSGS.DAT\r\nMSG_DIR=MSGS\\\r\n";
@@ -247,9 +317,9 @@ TEST(FaultInjection, KeldorSurvivesEveryFailingFileOperation) {
 TEST(FaultInjection, MirtasSurvivesEveryFailingFileOperation) {
   using testing::TestMessage;
   Scenario scenario{Program::kMirtas, "M DV", database(),
-                    {"PARMS.BB", "MIRTAS.TMP", "WP\\LAST.WPH"},
+                    {"PARMS.BB", "WP\\WP.LCK", "MIRTAS.TMP", "WP\\LAST.WPH"},
                     // A failed copy of the message file goes unreported.
-                    {"MSGS\\MSGS.DAT", temporary_name_for("MIRTAS.TMP")}};
+                    {"WP\\", "MSGS\\MSGS.DAT", temporary_name_for("MIRTAS.TMP")}};
   scenario.files["PARMS.BB"] =
       ";DARVIK_DIR=WP\\\r\n;WP_FILE_TYPE=L\r\n;WP_FILE_SIZE=400\r\nBB_SIGN=N0SYS\r\nMSG_FILE=MSGS\\MSGS.DAT\r\n";
   scenario.files["WP\\LAST.WPH"] = " 1000\r\n 0\r\n";

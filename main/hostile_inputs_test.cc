@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -250,6 +251,59 @@ TEST(HostileInputs, KeldorEndsCleanlyOnEveryHostileFile) {
 
 TEST(HostileInputs, MirtasEndsCleanlyOnEveryHostileFile) {
   check_hostile_runs(MIRTAS_PATH, {"MAIL.DAT", "PARMS.BB", "WP/UPDATE.NOT", "WP/LAST.WPH", "WP/5L.WP"});
+}
+
+// An input that is no regular file: a FIFO that nothing writes to, whose
+// open would wait for a writer, or a link to an endless device.
+using MakeNonFile = bool (*)(const std::string& path);
+const std::pair<const char*, MakeNonFile> kNonFiles[] = {
+    {"a FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; }},
+    {"a link to /dev/zero", [](const std::string& path) { return symlink("/dev/zero", path.c_str()) == 0; }},
+};
+
+TEST(HostileInputs, AnInputThatIsNoFileStopsTheRunWith75) {
+  struct Case {
+    const char* program;
+    std::string input;
+    std::vector<std::string> letters;
+    std::string last_file;  // the block's last file name; "-": the run ends normally
+    std::string parms_extra = "";
+  } cases[] = {
+      // The names that the run does not set as the last file name, it does not show.
+      {KELDOR_PATH, "KELDOR.IN", {"M"}, "KELDOR.OUT"},
+      {KELDOR_PATH, "ROUTES.TXT", {"M"}, "KELDOR.OUT"},
+      {KELDOR_PATH, "WP/UPDATE.NOT", {"M"}, "PARMS.BB"},
+      // The lookup file is copied only when it is a file; the copy path, empty, is searched.
+      {KELDOR_PATH, "ROUTES.TXT", {"M"}, "-", "TEMP_DIR=TMP\\\r\n"},
+      {MIRTAS_PATH, "MAIL.DAT", {"M"}, "MAIL.DAT"},
+      {MIRTAS_PATH, "WP/UPDATE.NOT", {"M"}, "PARMS.BB"},
+      // The message file is copied only when it is a file; the empty copy is read.
+      {MIRTAS_PATH, "MAIL.DAT", {"M", "DV"}, "-"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [what, make] : kNonFiles) {
+      SCOPED_TRACE(std::string(c.program) + " " + c.letters.back() + " with " + c.input + " " + what +
+                   (c.parms_extra.empty() ? "" : " and " + c.parms_extra));
+      HostDir host;
+      for (const auto& [name, content] : host_files()) {
+        if (name == c.input) continue;
+        host.write(name, name == "PARMS.BB" ? c.parms_extra + content : content);
+      }
+      host.write("TMP/.keep", "");
+      ASSERT_TRUE(make(host.file(c.input)));
+      const TerminalRun run = run_in_terminal(c.program, host.path(), c.letters, std::chrono::seconds(5));
+      ASSERT_FALSE(run.timed_out) << "the run hangs";
+      EXPECT_EQ(run.exit_status, 0);
+      if (c.last_file == "-") {
+        EXPECT_FALSE(host.exists("ERROR.LOG")) << host.read("ERROR.LOG");
+        EXPECT_FALSE(host.exists("MIRTAS.TMP"));
+      } else {
+        EXPECT_EQ(host.read("ERROR.LOG"), "*** " + std::string(c.program == std::string(KELDOR_PATH) ? "Keldor" : "Mirtas") +
+                                              " *** Execution error # 75\r\n\r\n\r\nLast file opened " + c.last_file +
+                                              "\r\n" + std::string(66, '-') + "\r\n");
+      }
+    }
+  }
 }
 
 }  // namespace

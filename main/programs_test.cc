@@ -10,6 +10,7 @@
 namespace wp {
 namespace {
 
+using testing::host_content;
 using testing::HostDir;
 using testing::run_program_in;
 
@@ -88,17 +89,6 @@ TEST(Programs, HelpAndVersionTouchNothing) {
   EXPECT_EQ(host.files(), (std::vector<std::string>{"KELDOR.IN"}));
 }
 
-// Every file of a host directory and its WP directory, with its content.
-std::map<std::string, std::string> host_content(const HostDir& host) {
-  std::map<std::string, std::string> content;
-  for (const std::string dir : {"", "WP"})
-    for (const std::string& name : host.files(dir)) {
-      const std::string path = dir.empty() ? name : dir + "/" + name;
-      content[path] = host.read(path);
-    }
-  return content;
-}
-
 TEST(Programs, AnOptionOtherThanHelpOrVersionIsRefusedAndTouchesNothing) {
   struct Case {
     const char* program;
@@ -144,6 +134,20 @@ TEST(Programs, AnOptionLaterInTheTailIsReadAsLetters) {
   auto result = run_program_in(KELDOR_PATH, host.path(), {"A", "--x"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_FALSE(host.exists("KELDOR.IN"));
+}
+
+TEST(Programs, ARunRemovesWhatKilledRunsLeftInTheWpDirectory) {
+  HostDir host;
+  host.write("PARMS.BB", ";DARVIK_DIR=WP\\\r\nBB_SIGN=N0SYS\r\n");
+  host.write("KELDOR.IN", "On 940101 N0CALL/U @ N0BBS.#NCA zip 94000 Jane Anytown\r\n");
+  host.write("WP/0l.wp", "C~K0ALL Q~K0BBS O~930101\r\n");  // stored in another letter case
+  for (const char* name : {"0l.wp.new", "0L.WP.31337.new", "LAST.WPH.12.new"}) host.write(std::string("WP/") + name, "C~K0");
+  host.write("WP/notes.txt", "the sysop's");
+  auto result = run_program_in(KELDOR_PATH, host.path());
+  EXPECT_NE(result.output.find("1 added"), std::string::npos) << result.output;
+  EXPECT_EQ(host.files("WP"), (std::vector<std::string>{"0l.wp", "WP.LCK", "notes.txt"}));
+  EXPECT_EQ(host.read("WP/0l.wp"),
+            "C~K0ALL Q~K0BBS O~930101\r\nC~N0CALL Q~N0BBS.#NCA O~940101 N~Jane Z~94000 L~Anytown\r\n");
 }
 
 }  // namespace

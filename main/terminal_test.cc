@@ -1,8 +1,6 @@
 // Runs a program in a real terminal (a tmux pane of 80 x 25) and reads the
 // screen back.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,13 +31,31 @@ std::string pane_line(const std::string& pane, int row) {
   return pane.substr(at, pane.find('\n', at) - at);
 }
 
+// A tmux server of its own, whose socket lies in a scratch directory: the
+// server is ended and the socket removed when the object goes, also after
+// a failed assertion.
+class TmuxServer {
+ public:
+  TmuxServer() : command_("tmux -S " + sockets_.file("tmux") + " ") {}
+  ~TmuxServer() { std::system((command_ + "kill-server >/dev/null 2>&1").c_str()); }
+  TmuxServer(const TmuxServer&) = delete;
+  TmuxServer& operator=(const TmuxServer&) = delete;
+
+  /// "tmux" with the options that reach this server, and a space.
+  const std::string& command() const { return command_; }
+
+ private:
+  testing::HostDir sockets_;
+  std::string command_;
+};
+
 TEST(Terminal, StatusLineLandsOnRow24AndTheCursorReturns) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   testing::HostDir host;
   host.write("PARMS.BB", "BB_SIGN=N0SYS\r\n");
   host.write("KELDOR.IN", "");
-  std::string session = "wp-test-" + std::to_string(getpid());
-  std::string tmux = "tmux -L " + session + " ";
+  TmuxServer server;
+  const std::string& tmux = server.command();
   // The shell moves the cursor to row 5, column 10, runs keldor, then waits.
   std::string script = "printf '\\033[2J\\033[5;10H'; " + std::string(KELDOR_PATH) +
                        "; printf 'X'; sleep 30";
@@ -53,8 +69,6 @@ TEST(Terminal, StatusLineLandsOnRow24AndTheCursorReturns) {
     pane = capture(tmux + "capture-pane -p -t t");
     if (pane.find("SRV>:Keldor at (") != std::string::npos && pane.find('X') != std::string::npos) break;
   }
-  std::system((tmux + "kill-server >/dev/null 2>&1").c_str());
-  std::remove(("/tmp/tmux-" + std::to_string(getuid()) + "/" + session).c_str());
   std::string row24 = pane_line(pane, 24);
   EXPECT_EQ(row24.substr(0, 16), "SRV>:Keldor at (") << pane;
   EXPECT_NE(row24.find(") \u221a 0 msgs. 0 updates 0 added"), std::string::npos) << row24;
@@ -62,8 +76,7 @@ TEST(Terminal, StatusLineLandsOnRow24AndTheCursorReturns) {
   EXPECT_EQ(pane_line(pane, 5), std::string(9, ' ') + "X") << pane;
 }
 
-// wpadmin map in a real terminal: colour and block characters, within the
-// 80 columns and 25 rows; with NO_COLOR the same in plain ASCII.
+
 TEST(Terminal, MapDrawsBlocksInColourWithinTheScreen) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   testing::HostDir host;
@@ -71,8 +84,8 @@ TEST(Terminal, MapDrawsBlocksInColourWithinTheScreen) {
   host.write("WP/5L.WP", std::string(90, 'x'));
   host.write("WP/0A.WP", std::string(101, 'x'));
   host.write("WP/3C.WP", std::string(10, 'x'));
-  const std::string session = "wp-map-" + std::to_string(getpid());
-  const std::string tmux = "tmux -L " + session + " ";
+  TmuxServer server;
+  const std::string& tmux = server.command();
   // Each map is followed by a mark, then the pane waits.
   const std::string script = "clear; " + std::string(WPADMIN_PATH) + " map; printf END1; sleep 30";
   ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 -s t -c " + host.path() + " \"" + script + "\"").c_str()), 0);
@@ -91,8 +104,6 @@ TEST(Terminal, MapDrawsBlocksInColourWithinTheScreen) {
     plain = capture(tmux + "capture-pane -p -t t");
     if (plain.find("END2") != std::string::npos) break;
   }
-  std::system((tmux + "kill-server >/dev/null 2>&1").c_str());
-  std::remove(("/tmp/tmux-" + std::to_string(getuid()) + "/" + session).c_str());
 
   // The header of 36 columns, two characters each, and the rows.
   EXPECT_EQ(pane_line(pane, 2), "   0 1 2 3 4 5 6 7 8 9 A B C D E F G H I J K L M N O P Q R S T U V W X Y Z") << pane;

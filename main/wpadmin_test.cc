@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/real_disk.h"
 #include "testsupport/host_dir.h"
 
 namespace wp {
@@ -185,6 +187,32 @@ TEST(Wpadmin, PruneLetsAnOverLimitBucketTakeAnUpdateAgain) {
   run_program_in(KELDOR_PATH, host.path());
   EXPECT_EQ(host.read("WP/5L.WP"),
             crlf({"C~N0CALL Q~N0BBS O~240312 N~Jane Z~94017 L~Brookfield CA", "no record here"}));
+}
+
+TEST(Wpadmin, RepairAndPruneRefuseWhileAnotherProgramHoldsTheLock) {
+  HostDir host;
+  write_damaged_host(host);
+  const auto before = snapshot(host);
+  {
+    // This process holds the lock, as keldor or mirtas would while it runs.
+    RealDisk disk;
+    const std::unique_ptr<FileLock> held = disk.try_lock(host.file("WP/WP.LCK"));
+    ASSERT_NE(held, nullptr);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"repair"}, {"prune", "--before", "960101"}, {"prune", "--expired"}}) {
+      const ProgramResult refused = wpadmin(host, command);
+      EXPECT_EQ(refused.exit_status, 2) << command[0] << "\n" << refused.output;
+      EXPECT_NE(refused.output.find("WP\\WP.LCK is held by another program"), std::string::npos) << refused.output;
+    }
+    EXPECT_EQ(snapshot(host), before);
+    // What changes nothing goes on: a dry run, and check.
+    EXPECT_EQ(wpadmin(host, {"repair", "--dry-run"}).exit_status, 1);
+    EXPECT_EQ(wpadmin(host, {"check"}).exit_status, 1);
+    EXPECT_EQ(snapshot(host), before);
+  }
+  const ProgramResult repaired = wpadmin(host, {"repair"});
+  EXPECT_EQ(repaired.exit_status, 1) << repaired.output;  // what it cannot mend remains
+  EXPECT_NE(snapshot(host), before);
 }
 
 TEST(Wpadmin, PruneExpiredTakesOnlyRecordsWhoseExpiryHasPassed) {

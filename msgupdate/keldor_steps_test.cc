@@ -67,7 +67,7 @@ TEST(KeldorProgram, TheRoadOfOneUpdateLine) {
     testing::ProgramResult result = k.run({"M"});
 
     const std::string record = "C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~930601 N~Jane Z~94000 L~Anytown\r\n";
-    EXPECT_EQ(k.host.files("WP"), (std::vector<std::string>{c.bucket, "UPDATE.NOT"}));
+    EXPECT_EQ(k.host.files("WP"), (std::vector<std::string>{c.bucket, "UPDATE.NOT", "WP.LCK"}));
     EXPECT_EQ(k.host.read(std::string("WP/") + c.bucket), record);
     EXPECT_EQ(without_time(k.host.read("KELDOR.OUT")),
               kHeader + first_summary_line(" 0 msg(s). 0 updates 1 added ") +
@@ -88,7 +88,7 @@ TEST(KeldorProgram, CountsMessagesAndDropsExcludedCalls) {
                "On 930601 N2CALL/U @ N0BBS.#NCA zip 94000 Anne Town\r\n");
   testing::ProgramResult result = k.run();
   EXPECT_EQ(without_time(result.output), "SRV>:Keldor at (time) \u221a 3 msgs. 0 updates 2 added\n");
-  EXPECT_EQ(k.host.files("WP"), (std::vector<std::string>{"0L.WP", "UPDATE.NOT"}));
+  EXPECT_EQ(k.host.files("WP"), (std::vector<std::string>{"0L.WP", "UPDATE.NOT", "WP.LCK"}));
   EXPECT_EQ(k.host.read("WP/0L.WP"),
             "C~N1CALL Q~N0BBS.#NCA E~931231 N~John\r\n"
             "C~N2CALL Q~N0BBS.#NCA O~930601 N~Anne Z~94000 L~Town\r\n");
@@ -215,6 +215,41 @@ TEST(KeldorProgram, ReportsTenUpdatedCallsWithAnEmptyLineAfterThem) {
                 "Keldor added  1 files from Wpage msgs.\r\n :K2001\r\n");
   EXPECT_EQ(k.host.read("WP/03.WP"), "C~K1003 Q~N0BBS.#NCA O~930601 N~Jane Z~94000 L~Town\r\n");
   EXPECT_EQ(without_time(result.output), "SRV>:Keldor at (time) \u221a 0 msgs. 10 updates 1 added\n");
+}
+
+TEST(KeldorProgram, ADateAbove999999IsNoDate) {
+  KeldorHost k;
+  k.host.write("WP/0L.WP",
+               "C~N0CALL Q~N0BBS.#NCA O~9E0601 N~Jane\r\n"   // stored with no real date
+               "C~W1ALL Q~W1BBS.#EMA O~930601 N~Al\r\n");
+  k.host.write("KELDOR.IN",
+               "On 930602 N0CALL/U @ N0XBBS.#NCA zip 94000 Jane Town\r\n"
+               "On 9E0601 W1ALL/U @ W1XBBS.#EMA zip 01000 Al Town\r\n"
+               "On 9E0601 K2ABL/U @ K2BBS.#WNY zip 14000 Bo Town\r\n");
+  testing::ProgramResult result = k.run({"M"});
+  EXPECT_EQ(without_time(result.output), "SRV>:Keldor at (time) \u221a 0 msgs. 1 updates 1 added\n");
+  EXPECT_EQ(k.host.read("WP/0L.WP"),
+            "C~N0CALL Q~N0XBBS.#NCA O~930602 N~Jane Z~94000 L~Town\r\n"
+            "C~W1ALL Q~W1BBS.#EMA O~930601 N~Al\r\n"
+            "C~K2ABL Q~K2BBS.#WNY O~9E0601 N~Bo Z~14000 L~Town\r\n");
+}
+
+TEST(KeldorProgram, AnUpdateTooLongToBeARecordIsPassedOver) {
+  KeldorHost k;
+  const std::string location(220, 'y');
+  k.host.write("WP/0L.WP", "C~W1ALL Q~W1BBS.#EMA O~930601 L~" + location + "\r\n");
+  k.host.write("KELDOR.IN",
+               "On 930601 N0CALL/U @ N0BBS.#NCA zip 94000 Jane " + std::string(300, 'x') + "\r\n"
+               "W1ALL Expires 931231 QTH W1XBBS.#EMA.MA.USA.NA On 930602\r\n"  // merged: 272 bytes
+               "On 930601 K1ABL/U @ N0BBS.#NCA zip 94000 Bo Town\r\n");
+  testing::ProgramResult result = k.run({"M"});
+  EXPECT_EQ(without_time(result.output), "SRV>:Keldor at (time) \u221a 0 msgs. 0 updates 1 added\n");
+  const std::string added = "C~K1ABL Q~N0BBS.#NCA O~930601 N~Bo Z~94000 L~Town\r\n";
+  EXPECT_EQ(k.host.read("WP/0L.WP"), "C~W1ALL Q~W1BBS.#EMA O~930601 L~" + location + "\r\n" + added);
+  EXPECT_EQ(k.host.read("SOLVEN.OUT"), "SP SOLVEN $ < N0SYS\r\nWpage update\r\n\r\n" + added + "/EX\r\n");
+  EXPECT_EQ(without_time(k.host.read("KELDOR.OUT")),
+            kHeader + first_summary_line(" 0 msg(s). 0 updates 1 added ") +
+                "Keldor added  1 files from Wpage msgs.\r\n :K1ABL\r\n");
 }
 
 // A memory disk that counts the opens for reading, by name.

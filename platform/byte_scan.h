@@ -41,7 +41,7 @@ bool any_word(std::string_view text, Test test) {
   uint64_t word;
   if (text.size() < 8) {
     word = kOnes * ' ';
-    std::memcpy(&word, text.data(), text.size());
+    if (!text.empty()) std::memcpy(&word, text.data(), text.size());
     return test(word) != 0;
   }
   uint64_t found = 0;
@@ -68,7 +68,7 @@ void for_each_byte(std::string_view text, char byte, Visit visit) {
   uint64_t word;
   if (text.size() < 8) {
     word = ~(byte_scan::kOnes * static_cast<unsigned char>(byte));  // the bytes past the end match nothing
-    std::memcpy(&word, text.data(), text.size());
+    if (!text.empty()) std::memcpy(&word, text.data(), text.size());
     visit_word(0, byte_scan::equal_to(word, byte));
     return;
   }

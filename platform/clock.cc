@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <ctime>
+#include <thread>
 
 namespace wp {
 
@@ -17,5 +18,11 @@ std::string format_now(const char* format) {
 
 std::string SystemClock::time_text() { return format_now("%H:%M:%S"); }
 std::string SystemClock::date_text() { return format_now("%m-%d-%Y"); }
+
+std::chrono::milliseconds SystemClock::elapsed() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+void SystemClock::sleep_for(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 }  // namespace wp

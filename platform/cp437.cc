@@ -58,7 +58,7 @@ std::string cp437_to_utf8(std::string_view text) {
 char* write_cp437_as_utf8(char* out, std::string_view text) {
   // Most texts are printable ASCII throughout, which stays as it is.
   if (printable_ascii(text)) {
-    std::memcpy(out, text.data(), text.size());
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
     return out + text.size();
   }
   for (char c : text) {

@@ -28,38 +28,19 @@ std::string name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The names of the entries of `directory` that `keep` picks.
-template <typename Keep>
-std::vector<std::string> read_names(const std::string& directory, Keep keep) {
+}  // namespace
+
+std::vector<std::string> read_directory_names(const std::string& directory) {
   DIR* dir = ::opendir(directory_name(directory));
   if (dir == nullptr) throw RunError(error_number_for_errno(errno, false));
   std::vector<std::string> names;
   // readdir gives no entry at the end and on a failure alike; errno tells.
   errno = 0;
-  while (dirent* entry = ::readdir(dir)) {
-    if (keep(*entry)) names.emplace_back(entry->d_name);
-    errno = 0;
-  }
+  while (dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
   const int error = errno;
   ::closedir(dir);
   if (error != 0) throw RunError(error_number_for_errno(error, false));
   return names;
-}
-
-}  // namespace
-
-std::vector<std::string> read_directory_names(const std::string& directory) {
-  return read_names(directory, [](const dirent&) { return true; });
-}
-
-std::vector<std::string> read_file_names(const std::string& directory) {
-  return read_names(directory, [&](const dirent& entry) {
-    // The entry's type when the file system tells it; a link is followed.
-    if (entry.d_type == DT_REG) return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
-    struct stat st;
-    return ::stat((directory + entry.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  });
 }
 
 std::optional<std::string> DirectoryListings::Listing::first_ignoring_case(std::string_view name) const {
@@ -76,24 +57,36 @@ std::string DirectoryListings::Listing::entry_for(std::string_view name) const {
   return first_ignoring_case(name).value_or(exact);
 }
 
+std::vector<std::string> DirectoryListings::Listing::names() const {
+  std::vector<std::string> names;
+  names.reserve(names_.size());
+  for (const auto& [lowered, name] : names_) names.push_back(name);
+  return names;
+}
+
 DirectoryListings::DirectoryListings(Reader read) : read_(std::move(read)) {}
 
 std::optional<std::string> DirectoryListings::find(const std::string& directory, std::string_view name) {
+  const Listing* found = listing(directory);
+  if (found == nullptr) return std::nullopt;
+  return found->first_ignoring_case(name);
+}
+
+const DirectoryListings::Listing* DirectoryListings::listing(const std::string& directory) {
   struct stat st;
   if (::stat(directory_name(directory), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;  // no directory holds no entry
+    if (errno == ENOENT || errno == ENOTDIR) return nullptr;  // no directory holds no entry
     throw RunError(error_number_for_errno(errno, false));
   }
   const Key key{st.st_dev, st.st_ino};
   auto kept = listings_.find(key);
-  if (kept != listings_.end() && same_time(kept->second.modified_, st.st_mtim))
-    return kept->second.first_ignoring_case(name);
+  if (kept != listings_.end() && same_time(kept->second.modified_, st.st_mtim)) return &kept->second;
   std::vector<std::string> names = read_(directory);
   Listing& listing = listings_[key];
   listing.modified_ = st.st_mtim;
   listing.names_.clear();
   for (std::string& entry : names) listing.names_.emplace(lower(entry), std::move(entry));
-  return listing.first_ignoring_case(name);
+  return &listing;
 }
 
 const DirectoryListings::Listing* DirectoryListings::current(const std::string& directory) {

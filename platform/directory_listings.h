@@ -19,11 +19,6 @@ namespace wp {
 /// directory cannot be read to its end.
 std::vector<std::string> read_directory_names(const std::string& directory);
 
-/// The names of the files of `directory` ("" or ending in '/'), as
-/// read_directory_names reads them: regular files and links to them, no
-/// directory, link to one or broken link.
-std::vector<std::string> read_file_names(const std::string& directory);
-
 /// The listings of the directories searched for a name in another letter
 /// case, so that a run reads such a directory about once.
 ///
@@ -45,6 +40,8 @@ class DirectoryListings {
     /// entry, else the first equal to it ignoring case, else `name` as the
     /// name of a new entry.
     std::string entry_for(std::string_view name) const;
+    /// Every entry, in byte order of the lower-cased names.
+    std::vector<std::string> names() const;
 
    private:
     friend class DirectoryListings;
@@ -65,6 +62,11 @@ class DirectoryListings {
   /// failure's own number when the directory cannot be looked at or read: a
   /// listing that could not be read is never taken for an empty one.
   std::optional<std::string> find(const std::string& directory, std::string_view name);
+
+  /// The listing of `directory` ("" or ending in '/'), read as find() reads
+  /// it when none is kept or the kept one is not current; nullptr when there
+  /// is no directory there. Throws as find() does.
+  const Listing* listing(const std::string& directory);
 
   /// The kept listing of `directory` when it is current, else nullptr. Reads
   /// no listing.

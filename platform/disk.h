@@ -20,8 +20,12 @@ class ReadFile {
   virtual size_t read_at(uint64_t offset, char* buffer, size_t count) = 0;
 };
 
-/// A file open for writing. Writes may be buffered until close(); a file
-/// destroyed without close() is closed quietly, dropping any failure.
+/// A file open for writing. Writes may be buffered until close(). What is
+/// written is all or nothing: when a write or the close fails, or the file is
+/// destroyed without close(), the file is cut back to the length the open
+/// left it at (empty when created or emptied, its old length when appended
+/// to), so that a full disk never leaves part of a text behind. A missing
+/// file that the open created stays, empty.
 class WriteFile {
  public:
   virtual ~WriteFile() = default;
@@ -30,6 +34,12 @@ class WriteFile {
   virtual uint64_t size() = 0;
   /// Writes out everything buffered and closes; throws on failure.
   virtual void close() = 0;
+};
+
+/// An exclusive lock held on a file; destroying it releases the lock.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
 };
 
 enum class WriteMode {
@@ -51,12 +61,16 @@ class Disk {
   virtual void remove(std::string_view name) = 0;
   /// Renames `from` to `to`, replacing an existing `to` in one step.
   virtual void rename(std::string_view from, std::string_view to) = 0;
-  /// The names of the files (not the directories) in the directory
-  /// `directory`: a host directory text that names files when put in front
-  /// of their names, as the WP directory text does ("" is the current
-  /// directory). In no set order; each name put behind `directory` names
-  /// its file. Throws 76 when the directory is missing.
-  virtual std::vector<std::string> list(std::string_view directory) = 0;
+  /// Takes the exclusive advisory lock of the file `name`, which is created
+  /// empty when missing and left in place. Tries once and returns nullptr
+  /// when another holder has the lock: another process, or another lock of
+  /// this one. Throws when the file cannot be opened or locked.
+  virtual std::unique_ptr<FileLock> try_lock(std::string_view name) = 0;
+  /// The names of the entries of the directory `directory` (its host text:
+  /// "" for the current one, else ending in a backslash or slash), as they
+  /// are written there; directories may be among them. Throws when the
+  /// directory cannot be read (76 when there is none).
+  virtual std::vector<std::string> entry_names(std::string_view directory) = 0;
 };
 
 }  // namespace wp

@@ -1,14 +1,18 @@
 #include "platform/file_ops.h"
 
+#include <unistd.h>
+
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "platform/ascii_case.h"
 #include "platform/run_error.h"
 
 namespace wp {
 
 namespace {
 constexpr size_t kBlock = 1 << 16;
+constexpr std::string_view kTemporaryEnd = ".new";
 }
 
 std::string read_whole_file(Disk& disk, std::string_view name) {
@@ -34,20 +38,25 @@ void read_bytes_into(ReadFile& file, uint64_t offset, size_t count, std::string&
   bytes.resize(have);
 }
 
-std::string temporary_name_for(std::string_view name) { return std::string(name) + ".new"; }
-
-std::optional<std::string> replaced_file_of_temporary(std::string_view name) {
-  constexpr std::string_view kSuffix = ".new";
-  if (name.size() <= kSuffix.size() || !equal_ignoring_case(name.substr(name.size() - kSuffix.size()), kSuffix))
-    return std::nullopt;
-  std::string_view replaced = name.substr(0, name.size() - kSuffix.size());
-  // A process id between the name and the suffix: ".1234".
-  const size_t dot = replaced.rfind('.');
-  if (dot != std::string_view::npos && dot + 1 < replaced.size() &&
-      replaced.find_first_not_of("0123456789", dot + 1) == std::string_view::npos && dot > 0)
-    replaced = replaced.substr(0, dot);
-  return std::string(replaced);
+std::string temporary_name_for(std::string_view name) {
+  static const std::string end = "." + std::to_string(::getpid()) + std::string(kTemporaryEnd);
+  return std::string(name) + end;
 }
+
+std::optional<std::string_view> replaced_name_of_temporary(std::string_view entry) {
+  if (!entry.ends_with(kTemporaryEnd)) return std::nullopt;
+  std::string_view stem = entry.substr(0, entry.size() - kTemporaryEnd.size());
+  // A dot and a process id before ".new" belong to the temporary name.
+  const size_t dot = stem.find_last_of('.');
+  if (dot != std::string_view::npos && dot + 1 < stem.size() &&
+      stem.find_first_not_of("0123456789", dot + 1) == std::string_view::npos &&
+      stem.substr(0, dot).find_first_not_of('.') != std::string_view::npos)
+    stem = stem.substr(0, dot);
+  if (stem.find_first_not_of('.') == std::string_view::npos) return std::nullopt;
+  return stem;
+}
+
+bool is_temporary_name(std::string_view entry) { return replaced_name_of_temporary(entry).has_value(); }
 
 namespace {
 
@@ -68,22 +77,14 @@ void removing_on_failure(Disk& disk, std::string_view temporary, Step step) {
 
 }  // namespace
 
-void write_temporary(Disk& disk, std::string_view temporary, const std::function<void(WriteFile&)>& fill) {
+void write_replacing(Disk& disk, std::string_view target, std::string_view temporary,
+                     const std::function<void(WriteFile&)>& fill) {
   removing_on_failure(disk, temporary, [&] {
     auto out = disk.open_write(temporary, WriteMode::kCreate);
     fill(*out);
     out->close();
+    disk.rename(temporary, target);
   });
-}
-
-void rename_temporary(Disk& disk, std::string_view temporary, std::string_view target) {
-  removing_on_failure(disk, temporary, [&] { disk.rename(temporary, target); });
-}
-
-void write_replacing(Disk& disk, std::string_view target, std::string_view temporary,
-                     const std::function<void(WriteFile&)>& fill) {
-  write_temporary(disk, temporary, fill);
-  rename_temporary(disk, temporary, target);
 }
 
 void replace_file(Disk& disk, std::string_view name, std::string_view content) {
@@ -102,6 +103,12 @@ void copy_file(Disk& disk, std::string_view from, std::string_view to) {
       offset += got;
     }
   });
+}
+
+void append_text(Disk& disk, std::string_view name, std::string_view text) {
+  auto out = disk.open_write(name, WriteMode::kAppend);
+  out->write(text);
+  out->close();
 }
 
 void remove_if_exists(Disk& disk, std::string_view name) {

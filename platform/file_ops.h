@@ -20,16 +20,22 @@ std::string read_bytes(ReadFile& file, uint64_t offset, size_t count, size_t roo
 /// The same into `bytes`, whose memory is used again.
 void read_bytes_into(ReadFile& file, uint64_t offset, size_t count, std::string& bytes);
 
-/// The name of the temporary file that stands beside `name` while it is
-/// being replaced.
+/// The name of the temporary file that stands beside `name` while this
+/// process replaces it: `name`, a dot, the process id and ".new"
+/// (`0A.WP.4711.new`), so that two processes never share one.
 std::string temporary_name_for(std::string_view name);
 
-/// When `name` is the name of a temporary file that stood beside a file
-/// while it was being replaced, in any naming the programs have used
-/// ("0A.WP.new", or with a process id: "0A.WP.1234.new"), the name of that
-/// file ("0A.WP"); otherwise nothing. Letter case is ignored, as the host's
-/// file names ignore it.
-std::optional<std::string> replaced_file_of_temporary(std::string_view name);
+/// True when the file name `entry` (without its directory) is the name of a
+/// temporary file that stood beside another file while it was replaced, by
+/// this process or any other: the name of that file, a dot, a process id in
+/// decimal and ".new", or (as earlier versions named them) that file's name
+/// and ".new".
+bool is_temporary_name(std::string_view entry);
+
+/// The name of the file that the temporary file `entry` stood beside
+/// (`0A.WP` for `0A.WP.4711.new` and `0A.WP.new`); nothing when `entry` is
+/// no temporary name.
+std::optional<std::string_view> replaced_name_of_temporary(std::string_view entry);
 
 /// Replaces the file `name` (created when missing) by `content` in one step:
 /// the content goes to a temporary file beside it, which is then renamed over
@@ -44,17 +50,13 @@ void replace_file(Disk& disk, std::string_view name, std::string_view content);
 void write_replacing(Disk& disk, std::string_view target, std::string_view temporary,
                      const std::function<void(WriteFile&)>& fill);
 
-/// The two halves of write_replacing, for a caller that replaces many files
-/// and renames them all after writing them all, which costs the file system
-/// less than taking turns. Each removes the temporary file on failure and
-/// rethrows; `target` is never touched before the rename.
-void write_temporary(Disk& disk, std::string_view temporary, const std::function<void(WriteFile&)>& fill);
-void rename_temporary(Disk& disk, std::string_view temporary, std::string_view target);
-
 /// Copies `from` to `to` byte for byte through a temporary file beside `to`
 /// and a rename, so that `to` is either its old self or a whole copy. Throws
 /// on failure, leaving `to` as it was.
 void copy_file(Disk& disk, std::string_view from, std::string_view to);
+
+/// Appends `text` to the file `name`, creating it when missing.
+void append_text(Disk& disk, std::string_view name, std::string_view text);
 
 /// Removes `name` when it exists; a missing file is no failure.
 void remove_if_exists(Disk& disk, std::string_view name);

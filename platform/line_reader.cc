@@ -6,7 +6,6 @@ namespace wp {
 
 namespace {
 constexpr size_t kBlock = 1 << 16;
-constexpr int kEndOfFileMark = 26;
 
 // A byte that read_line does more with than keep: a line end, NUL, the end mark.
 bool ends_plain_run(char c) { return c == '\r' || c == '\n' || c == '\0' || c == kEndOfFileMark; }

@@ -7,6 +7,9 @@
 
 namespace wp {
 
+/// The byte that ends a text file; what follows it is never read.
+inline constexpr char kEndOfFileMark = 26;
+
 /// Reads a text file line by line in the host's convention, widened for
 /// files written on Linux: a line ends at CR, at CR LF, or at an LF that
 /// follows no CR; NUL bytes are dropped; byte 26 ends the file.

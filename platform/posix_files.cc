@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/run_error.h"
 
@@ -97,24 +98,25 @@ class PosixReadFile : public ReadFile {
 
 class PosixWriteFile : public WriteFile {
  public:
-  PosixWriteFile(int fd, bool appending) : fd_(fd) {
-    struct stat st;
-    if (appending && ::fstat(fd_, &st) == 0) written_ = static_cast<uint64_t>(st.st_size);
-  }
+  /// `opened_at` is the file's length as the open left it, to which a write
+  /// that does not reach a successful close() cuts it back.
+  PosixWriteFile(int fd, uint64_t opened_at) : fd_(fd), opened_at_(opened_at), written_(opened_at) {}
   ~PosixWriteFile() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) abandon();
   }
 
   void write(std::string_view bytes) override {
     require_open();
+    undoing_on_failure([&] {
+      // The buffer never holds more than kFlushAt bytes, and a large piece
+      // goes out as it is, not through a copy in the buffer.
+      if (buffer_.size() + bytes.size() > kFlushAt) flush();
+      if (buffer_.empty() && bytes.size() >= kWriteDirectlyFrom)
+        write_out(bytes);
+      else
+        buffer_.append(bytes);
+    });
     written_ += bytes.size();
-    // A large piece goes out as it is, not through a copy in the buffer.
-    if (buffer_.empty() && bytes.size() >= kWriteDirectlyFrom) {
-      write_out(bytes);
-      return;
-    }
-    buffer_.append(bytes);
-    if (buffer_.size() >= kFlushAt) flush();
   }
 
   uint64_t size() override {
@@ -124,10 +126,17 @@ class PosixWriteFile : public WriteFile {
 
   void close() override {
     require_open();
-    flush();
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) throw RunError(error_number_for_errno(errno, true));
+    undoing_on_failure([&] { flush(); });
+    // A failed close may have lost written bytes: a second descriptor keeps
+    // the file within reach to cut it back.
+    const int kept = ::dup(fd_);
+    if (kept < 0) fail_with(errno);
+    const int fd = std::exchange(fd_, -1);
+    const bool closed = ::close(fd) == 0 || errno == EINTR;
+    const int error = errno;
+    if (!closed) cut_back(kept);
+    ::close(kept);
+    if (!closed) throw RunError(error_number_for_errno(error, true));
   }
 
  private:
@@ -138,10 +147,37 @@ class PosixWriteFile : public WriteFile {
     if (fd_ < 0) throw RunError(err::kBadFileNumber);
   }
 
+  // Runs `step`; when it fails, the file is abandoned before the failure goes on.
+  template <typename Step>
+  void undoing_on_failure(Step step) {
+    try {
+      step();
+    } catch (...) {
+      abandon();
+      throw;
+    }
+  }
+
+  // Closes the file without writing out its buffer, cut back to the length
+  // the open left it at: what did not reach a successful close() is undone.
+  void abandon() {
+    cut_back(fd_);
+    ::close(std::exchange(fd_, -1));
+  }
+
+  void cut_back(int fd) {
+    // Nothing more can be done when this fails; the failure that led here is reported.
+    [[maybe_unused]] int ignored = ::ftruncate(fd, static_cast<off_t>(opened_at_));
+  }
+
+  [[noreturn]] void fail_with(int error) {
+    abandon();
+    throw RunError(error_number_for_errno(error, true));
+  }
+
   void flush() {
-    std::string pending;
-    pending.swap(buffer_);  // gone whether or not the write succeeds
-    write_out(pending);
+    write_out(buffer_);
+    buffer_.clear();
   }
 
   void write_out(std::string_view bytes) {
@@ -157,7 +193,8 @@ class PosixWriteFile : public WriteFile {
   }
 
   int fd_;
-  uint64_t written_ = 0;
+  const uint64_t opened_at_;
+  uint64_t written_;
   std::string buffer_;
 };
 
@@ -170,13 +207,24 @@ std::unique_ptr<ReadFile> read_file_on(int fd) {
     ::close(fd);
     throw RunError(error_number_for_errno(error, true));
   }
-  if (S_ISDIR(st.st_mode)) {
+  // A directory, a FIFO or a device is no file to read: it may never end.
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     throw RunError(err::kPathFileAccessError);
   }
   return std::make_unique<PosixReadFile>(fd, static_cast<uint64_t>(st.st_size));
 }
 
-std::unique_ptr<WriteFile> write_file_on(int fd, bool appending) { return std::make_unique<PosixWriteFile>(fd, appending); }
+std::unique_ptr<WriteFile> write_file_on(int fd, bool appending) {
+  if (!appending) return std::make_unique<PosixWriteFile>(fd, 0);
+  // The length found here is what a failed append cuts the file back to.
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw RunError(error_number_for_errno(error, true));
+  }
+  return std::make_unique<PosixWriteFile>(fd, static_cast<uint64_t>(st.st_size));
+}
 
 }  // namespace wp

@@ -19,12 +19,14 @@ int error_number_for_errno(int error, bool missing_means_not_found);
 bool is_directory(const std::string& path);
 
 /// The file open for reading on the descriptor `fd`, which it takes over.
-/// Closes `fd` and throws when it cannot be looked at, and 75 when it is a
-/// directory's.
+/// Closes `fd` and throws when it cannot be looked at, and 75 when it is no
+/// regular file's (a directory, a FIFO, a device).
 std::unique_ptr<ReadFile> read_file_on(int fd);
 
 /// The file open for writing on the descriptor `fd`, which it takes over,
-/// `appending` to what the file holds; otherwise it was just emptied.
+/// `appending` to what the file holds, otherwise just emptied; what is
+/// written is all or nothing, as WriteFile says. Closes `fd` and throws when
+/// an appended file cannot be looked at.
 std::unique_ptr<WriteFile> write_file_on(int fd, bool appending);
 
 }  // namespace wp

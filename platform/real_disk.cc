@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/file_lock.h"
 #include "platform/host_path.h"
 #include "platform/posix_files.h"
 #include "platform/run_error.h"
@@ -37,12 +38,15 @@ bool RealDisk::exists(std::string_view name) {
 
 std::unique_ptr<ReadFile> RealDisk::open_read(std::string_view name) {
   if (name.empty()) throw RunError(err::kBadFileName);
+  // Without blocking, so that a FIFO with no writer cannot hang the open;
+  // read_file_on then refuses it (on a regular file the flag changes nothing).
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
   // A name that opens as written resolves to itself; any other is resolved.
   std::optional<std::string> written = written_path(name);
-  int fd = written ? ::open(written->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  int fd = written ? ::open(written->c_str(), kFlags) : -1;
   if (fd < 0) {
     std::string path = resolve(name);
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), kFlags);
     if (fd < 0) fail_on_path(errno, path);
   }
   return read_file_on(fd);
@@ -91,10 +95,19 @@ void RealDisk::rename(std::string_view from, std::string_view to) {
   listings_.renamed(source, target);
 }
 
-std::vector<std::string> RealDisk::list(std::string_view directory) {
-  std::string path = directory.empty() ? std::string() : resolve(directory);
-  if (!path.empty() && path.back() != '/') path += '/';
-  return read_file_names(path);
+std::unique_ptr<FileLock> RealDisk::try_lock(std::string_view name) {
+  if (name.empty()) throw RunError(err::kBadFileName);
+  std::string path = resolve(name);
+  FileLockAttempt attempt = try_lock_file(path);
+  if (attempt.created) listings_.added(path);
+  return std::move(attempt.lock);
+}
+
+std::vector<std::string> RealDisk::entry_names(std::string_view directory) {
+  const std::string path = directory.empty() ? std::string() : resolve(directory);
+  const DirectoryListings::Listing* listing = listings_.listing(path);
+  if (listing == nullptr) throw RunError(err::kPathNotFound);
+  return listing->names();
 }
 
 }  // namespace wp

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/directory_listings.h"
 #include "platform/disk.h"
@@ -23,9 +24,9 @@ class RealDisk : public Disk {
   std::unique_ptr<WriteFile> open_write(std::string_view name, WriteMode mode) override;
   void remove(std::string_view name) override;
   void rename(std::string_view from, std::string_view to) override;
-  /// Regular files and links to them; directories, links to them and
-  /// broken links are left out.
-  std::vector<std::string> list(std::string_view directory) override;
+  std::unique_ptr<FileLock> try_lock(std::string_view name) override;
+  /// From the directory's kept listing, which this reads when it is not current.
+  std::vector<std::string> entry_names(std::string_view directory) override;
 
  private:
   std::string resolve(std::string_view name);

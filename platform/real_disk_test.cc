@@ -1,7 +1,12 @@
 #include "platform/real_disk.h"
 
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -59,6 +64,63 @@ TEST_F(InHostDir, WritesAppendsAndRenames) {
   EXPECT_EQ(host_.read("A.TXT"), "onetwo");
   disk.rename("A.TXT", "B.TXT");
   EXPECT_EQ(host_.files(), (std::vector<std::string>{"B.TXT"}));
+}
+
+// While it lives, no write may take a file of this process past `bytes`: a
+// write writes what fits and fails with "file too large", as on a disk that
+// fills up.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, old_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t old_handler_;
+};
+
+TEST_F(InHostDir, WhatAFileGainsIsAllOrNothing) {
+  struct Case {
+    const char* what;
+    WriteMode mode;
+    size_t piece;      // bytes of each write
+    bool close;        // false: the file is dropped after the failed write
+  } cases[] = {
+      {"buffered pieces, failing at the close", WriteMode::kAppend, 100, true},
+      {"a piece written out at once", WriteMode::kAppend, 5000, false},
+      {"created, failing at the close", WriteMode::kCreate, 100, true},
+      {"created, a piece written out at once", WriteMode::kCreate, 5000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string old = "an old line\r\n";
+    host_.write("LOG", old);
+    RealDisk disk;
+    int error = 0;
+    {
+      FileSizeLimit limit(4000);
+      auto file = disk.open_write("LOG", c.mode);
+      error = error_of([&] {
+        for (int i = 0; i < 60; ++i) file->write(std::string(c.piece - 2, 'x') + "\r\n");
+        if (c.close) file->close();
+      });
+    }
+    EXPECT_EQ(error, err::kDiskFull);
+    EXPECT_EQ(host_.read("LOG"), c.mode == WriteMode::kAppend ? old : "");
+  }
+  // A file dropped without close() keeps nothing of what it was given.
+  host_.write("LOG", "old\r\n");
+  RealDisk disk;
+  disk.open_write("LOG", WriteMode::kAppend)->write("new\r\n");
+  EXPECT_EQ(host_.read("LOG"), "old\r\n");
 }
 
 TEST_F(InHostDir, KeptListingsFollowTheDisksOwnChangesAndOthers) {
@@ -135,6 +197,72 @@ TEST_F(InHostDir, ANameIsNotFoundWhereTheListingItNeedsCannotBeRead) {
   reads.failing = false;
   replace_file(disk, "WP\\0W.WP", "new");
   EXPECT_EQ(host_.read("WP/0w.wp"), "new");
+}
+
+TEST_F(InHostDir, ALockIsHeldByOneHolderAtATime) {
+  // flock locks of two opens exclude each other as two processes' locks do.
+  host_.write("wp/x", "");
+  RealDisk first;
+  RealDisk second;
+  std::unique_ptr<FileLock> held = first.try_lock("WP\\WP.LCK");
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(host_.read("wp/WP.LCK"), "");  // made, empty
+  EXPECT_EQ(second.try_lock("wp\\wp.lck"), nullptr);
+  EXPECT_EQ(first.try_lock("WP\\WP.LCK"), nullptr);
+  held.reset();
+  std::unique_ptr<FileLock> again = second.try_lock("wp\\wp.lck");
+  EXPECT_NE(again, nullptr);
+  EXPECT_EQ(host_.files("wp"), (std::vector<std::string>{"WP.LCK", "x"}));  // left in place, one name
+  EXPECT_EQ(error_of([&] { first.try_lock("NODIR\\WP.LCK"); }), err::kPathNotFound);
+  host_.write("wp/dir.lck/x", "");
+  EXPECT_EQ(error_of([&] { first.try_lock("WP\\DIR.LCK"); }), err::kPathFileAccessError);
+}
+
+TEST_F(InHostDir, ALockFileThisUserMayOnlyReadStillLocks) {
+  namespace fs = std::filesystem;
+  host_.write("wp/WP.LCK", "");
+  fs::permissions(host_.file("wp/WP.LCK"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(host_.file("wp"), fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
+  fs::permissions(host_.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  // Root may write every file: the checks run in a child as another user.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    try {
+      RealDisk first;
+      RealDisk second;
+      std::unique_ptr<FileLock> held = first.try_lock("WP\\WP.LCK");
+      const bool locks = held != nullptr && second.try_lock("WP\\WP.LCK") == nullptr;
+      const bool refused = error_of([&] { first.try_lock("WP\\OTHER.LCK"); }) == err::kPermissionDenied;
+      _exit(locks && refused ? 0 : 1);
+    } catch (const RunError& error) {
+      _exit(100 + error.number() % 100);
+    }
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << WEXITSTATUS(status);
+  fs::permissions(host_.file("wp"), fs::perms::owner_all);
+}
+
+TEST_F(InHostDir, EntryNamesComeFromTheKeptListing) {
+  DirectoryReads reads;
+  RealDisk disk(reads.reader());
+  host_.write("Wp/0l.wp", "");
+  host_.write("Wp/0l.wp.12.new", "");
+  std::vector<std::string> names = disk.entry_names("WP\\");
+  const int reads_of_the_listings = reads.count;  // of the working directory too: "Wp" is searched
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "0l.wp", "0l.wp.12.new"}));
+  disk.remove("WP\\0l.wp.12.new");
+  disk.try_lock("WP\\WP.LCK");
+  names = disk.entry_names("wp/");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "0l.wp", "WP.LCK"}));
+  EXPECT_EQ(reads.count, reads_of_the_listings);
+  EXPECT_FALSE(disk.entry_names("").empty());
+  EXPECT_EQ(error_of([&] { disk.entry_names("NODIR\\"); }), err::kPathNotFound);
 }
 
 TEST(ReplaceFile, AFailureAtAnyStepLeavesTheOldFileWhole) {

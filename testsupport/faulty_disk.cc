@@ -31,10 +31,7 @@ class FaultyWriteFile : public WriteFile {
  public:
   FaultyWriteFile(FaultyDisk& disk, std::string_view name, std::unique_ptr<WriteFile> inner)
       : disk_(disk), name_(name), inner_(std::move(inner)) {}
-  void write(std::string_view bytes) override {
-    disk_.step("write", name_);
-    inner_->write(bytes);
-  }
+  void write(std::string_view bytes) override { disk_.write_step(*inner_, name_, bytes); }
   uint64_t size() override {
     disk_.step("size", name_);
     return inner_->size();
@@ -52,13 +49,26 @@ class FaultyWriteFile : public WriteFile {
 
 }  // namespace
 
-void FaultyDisk::step(std::string_view operation, std::string_view file) {
+bool FaultyDisk::chosen(std::string_view operation, std::string_view file) {
   if (observer_) observer_(operation, file);
   ++count_;
-  if (count_ == fail_at_) {
-    fired_ = true;
+  if (count_ != fail_at_) return false;
+  fired_ = true;
+  return true;
+}
+
+void FaultyDisk::step(std::string_view operation, std::string_view file) {
+  if (chosen(operation, file)) throw RunError(error_number_);
+}
+
+void FaultyDisk::write_step(WriteFile& out, std::string_view file, std::string_view bytes) {
+  const bool full = fired_ && fault_ == Fault::kFillsDisk;
+  if (chosen("write", file)) {
+    if (fault_ != Fault::kAtOnce) out.write(bytes.substr(0, bytes.size() / 2));
     throw RunError(error_number_);
   }
+  if (full) throw RunError(error_number_);
+  out.write(bytes);
 }
 
 std::unique_ptr<ReadFile> FaultyDisk::open_read(std::string_view name) {
@@ -81,9 +91,14 @@ void FaultyDisk::rename(std::string_view from, std::string_view to) {
   ForwardingDisk::rename(from, to);
 }
 
-std::vector<std::string> FaultyDisk::list(std::string_view directory) {
+std::unique_ptr<FileLock> FaultyDisk::try_lock(std::string_view name) {
+  step("lock", name);
+  return ForwardingDisk::try_lock(name);
+}
+
+std::vector<std::string> FaultyDisk::entry_names(std::string_view directory) {
   step("list", directory);
-  return ForwardingDisk::list(directory);
+  return ForwardingDisk::entry_names(directory);
 }
 
 }  // namespace wp

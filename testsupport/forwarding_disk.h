@@ -23,7 +23,10 @@ class ForwardingDisk : public Disk {
   }
   void remove(std::string_view name) override { inner_.remove(name); }
   void rename(std::string_view from, std::string_view to) override { inner_.rename(from, to); }
-  std::vector<std::string> list(std::string_view directory) override { return inner_.list(directory); }
+  std::unique_ptr<FileLock> try_lock(std::string_view name) override { return inner_.try_lock(name); }
+  std::vector<std::string> entry_names(std::string_view directory) override {
+    return inner_.entry_names(directory);
+  }
 
  private:
   Disk& inner_;

@@ -1,9 +1,11 @@
 #include "testsupport/host_dir.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,8 +54,20 @@ std::vector<std::string> HostDir::files(std::string_view subdir) const {
   return names;
 }
 
-ProgramResult run_program_in(std::string_view program, const std::string& directory,
-                             const std::vector<std::string>& arguments) {
+std::map<std::string, std::string> host_content(const HostDir& host) {
+  std::map<std::string, std::string> content;
+  for (const std::string dir : {"", "WP"}) {
+    if (!host.exists(dir)) continue;
+    for (const std::string& name : host.files(dir)) {
+      const std::string path = dir.empty() ? name : dir + "/" + name;
+      content[path] = host.read(path);
+    }
+  }
+  return content;
+}
+
+StartedProgram start_program_in(std::string_view program, const std::string& directory,
+                                const std::vector<std::string>& arguments, uint64_t largest_file) {
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
   pid_t child = fork();
@@ -64,6 +78,12 @@ ProgramResult run_program_in(std::string_view program, const std::string& direct
     close(pipe_ends[0]);
     close(pipe_ends[1]);
     if (chdir(directory.c_str()) != 0) _exit(127);
+    if (largest_file > 0) {
+      // Past the limit a write fails with EFBIG, once the signal that would
+      // end the process instead is ignored.
+      const rlimit limit{largest_file, largest_file};
+      if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     std::vector<std::string> args{std::string(program)};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -73,15 +93,24 @@ ProgramResult run_program_in(std::string_view program, const std::string& direct
     _exit(127);
   }
   close(pipe_ends[1]);
+  return {child, pipe_ends[0]};
+}
+
+ProgramResult wait_for(const StartedProgram& started) {
   ProgramResult result;
   char buffer[4096];
   ssize_t count;
-  while ((count = read(pipe_ends[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, count);
-  close(pipe_ends[0]);
+  while ((count = read(started.output, buffer, sizeof buffer)) > 0) result.output.append(buffer, count);
+  close(started.output);
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(started.pid, &status, 0);
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   return result;
+}
+
+ProgramResult run_program_in(std::string_view program, const std::string& directory,
+                             const std::vector<std::string>& arguments, uint64_t largest_file) {
+  return wait_for(start_program_in(program, directory, arguments, largest_file));
 }
 
 }  // namespace wp::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,16 +32,36 @@ class HostDir {
   std::string path_;
 };
 
+/// Every file of the host directory and of its subdirectory WP, by its path
+/// from the host directory ("KELDOR.OUT", "WP/0L.WP"), with its content.
+std::map<std::string, std::string> host_content(const HostDir& host);
+
 /// What a finished program left behind.
 struct ProgramResult {
   int exit_status = -1;  // -1 when the program did not exit normally
   std::string output;    // standard output and standard error
 };
 
-/// Runs the program at `program` (KELDOR_PATH, MIRTAS_PATH) in `directory`
+/// A program started and not yet waited for.
+struct StartedProgram {
+  int pid = -1;
+  int output = -1;  // the read end of its standard output and standard error
+};
+
+/// Starts the program at `program` (KELDOR_PATH, MIRTAS_PATH) in `directory`
 /// with `arguments`, standard output a pipe (so the program prints only its
-/// closing status line).
+/// closing status line), and returns without waiting for it. With a
+/// `largest_file` above 0, no write may take a file past that many bytes: it
+/// writes what fits and then fails with "file too large", as a write on a
+/// disk that fills up does.
+StartedProgram start_program_in(std::string_view program, const std::string& directory,
+                                const std::vector<std::string>& arguments = {}, uint64_t largest_file = 0);
+
+/// Reads what a started program prints until it exits, and reaps it.
+ProgramResult wait_for(const StartedProgram& started);
+
+/// Runs the program as start_program_in starts it, and waits for it.
 ProgramResult run_program_in(std::string_view program, const std::string& directory,
-                             const std::vector<std::string>& arguments = {});
+                             const std::vector<std::string>& arguments = {}, uint64_t largest_file = 0);
 
 }  // namespace wp::testing

@@ -27,7 +27,12 @@ class MemoryReadFile : public ReadFile {
 
 class MemoryWriteFile : public WriteFile {
  public:
-  explicit MemoryWriteFile(std::string* content) : content_(content) {}
+  /// `content` is cut back to the length it has now unless close() is
+  /// reached, as on the real disk.
+  explicit MemoryWriteFile(std::string* content) : content_(content), opened_at_(content->size()) {}
+  ~MemoryWriteFile() override {
+    if (content_ != nullptr) content_->resize(opened_at_);
+  }
   void write(std::string_view bytes) override {
     if (content_ == nullptr) throw RunError(err::kBadFileNumber);
     content_->append(bytes);
@@ -43,6 +48,18 @@ class MemoryWriteFile : public WriteFile {
 
  private:
   std::string* content_;  // entries of a std::map stay put
+  size_t opened_at_;
+};
+
+class MemoryFileLock : public FileLock {
+ public:
+  MemoryFileLock(std::shared_ptr<std::set<std::string>> locked, std::string key)
+      : locked_(std::move(locked)), key_(std::move(key)) {}
+  ~MemoryFileLock() override { locked_->erase(key_); }
+
+ private:
+  std::shared_ptr<std::set<std::string>> locked_;
+  std::string key_;
 };
 
 }  // namespace
@@ -81,13 +98,20 @@ void MemoryDisk::rename(std::string_view from, std::string_view to) {
   entries_.insert_or_assign(key_for(to), std::move(moved));
 }
 
-std::vector<std::string> MemoryDisk::list(std::string_view directory) {
-  std::string prefix = key_for(directory);
-  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+std::unique_ptr<FileLock> MemoryDisk::try_lock(std::string_view name) {
+  if (name.empty()) throw RunError(err::kBadFileName);
+  std::string key = key_for(name);
+  entries_.try_emplace(key, Entry{std::string(name), {}});
+  if (!locked_->insert(key).second) return nullptr;
+  return std::make_unique<MemoryFileLock>(locked_, std::move(key));
+}
+
+std::vector<std::string> MemoryDisk::entry_names(std::string_view directory) {
+  const std::string prefix = key_for(directory);
   std::vector<std::string> names;
   for (const auto& [key, entry] : entries_) {
     if (!key.starts_with(prefix) || key.find('/', prefix.size()) != std::string::npos) continue;
-    names.push_back(entry.name.substr(entry.name.find_last_of("/\\") + 1));
+    names.push_back(entry.name.substr(entry.name.size() - (key.size() - prefix.size())));
   }
   return names;
 }
@@ -105,6 +129,12 @@ std::map<std::string, std::string> MemoryDisk::files() const {
   std::map<std::string, std::string> out;
   for (const auto& [key, entry] : entries_) out[entry.name] = entry.content;
   return out;
+}
+
+uint64_t MemoryDisk::bytes_held() const {
+  uint64_t held = 0;
+  for (const auto& [key, entry] : entries_) held += entry.content.size();
+  return held;
 }
 
 }  // namespace wp

@@ -1,6 +1,8 @@
 #include "wpadmin/changes.h"
 
+#include "frame/wp_lock.h"
 #include "platform/file_ops.h"
+#include "wpadmin/output.h"
 
 namespace wp::admin {
 
@@ -15,6 +17,17 @@ void make_changes(Tool& tool, const Changes& changes) {
   }
 }
 
-int as_writer(Tool&, const Host&, const std::function<int()>& change) { return change(); }
+int as_writer(Tool& tool, const Host& host, bool changing, const std::function<int()>& change) {
+  if (!changing) return change();
+  tool.file = wp_lock_name(host.config.wp_dir);
+  const std::unique_ptr<FileLock> lock = try_lock_wp_directory(tool.disk, host.config.wp_dir);
+  if (lock == nullptr) {
+    tool.err << "wpadmin: " << shown(tool.file)
+             << " is held by another program working on the database (keldor, mirtas or another wpadmin):"
+                " nothing was changed; try again when it has finished\n";
+    return kExitCannotRun;
+  }
+  return change();
+}
 
 }  // namespace wp::admin

@@ -29,10 +29,12 @@ struct Changes {
 /// changed. A failure stops there and is thrown.
 void make_changes(Tool& tool, const Changes& changes);
 
-/// Runs `change`, which reads the WP directory, plans its changes and makes
-/// them, as the one writer of the database: keldor and mirtas take no lock
-/// yet, so nothing is taken here yet either; this is where repair and prune
-/// take theirs once they do.
-int as_writer(Tool& tool, const Host& host, const std::function<int()>& change);
+/// Runs `change`, which reads the WP directory, plans its changes and, when
+/// `changing`, makes them: then as the one writer of the database, holding
+/// the lock of the WP directory that keldor and mirtas take (WP.LCK) from
+/// before the reading to the end. When another program holds the lock, says
+/// so on standard error and gives status 2 without running `change`. A run
+/// that changes nothing (a dry run) takes no lock.
+int as_writer(Tool& tool, const Host& host, bool changing, const std::function<int()>& change);
 
 }  // namespace wp::admin

@@ -6,6 +6,8 @@
 #include "frame/number.h"
 #include "frame/program.h"
 #include "frame/text.h"
+#include "frame/wp_lock.h"
+#include "platform/ascii_case.h"
 #include "platform/file_ops.h"
 #include "wpdb/bucket.h"
 
@@ -36,17 +38,15 @@ std::pair<std::string, std::string> split_directory(std::string_view wp_dir) {
 }
 
 bool has_prefix_ignoring_case(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && upper(text.substr(0, prefix.size())) == upper(prefix);
+  return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
 }
 
 EntryKind kind_of(std::string_view name, std::string_view file_type) {
-  const std::string upper_name = upper(name);
-  if (upper_name == "UPDATE.NOT") return EntryKind::kExclusionList;
-  if (upper_name == "LAST.WPH") return EntryKind::kLastSeen;
-  if (upper_name == "WP.LCK") return EntryKind::kLock;
+  if (equal_ignoring_case(name, "UPDATE.NOT")) return EntryKind::kExclusionList;
+  if (equal_ignoring_case(name, "LAST.WPH")) return EntryKind::kLastSeen;
+  if (equal_ignoring_case(name, wp_lock_name(""))) return EntryKind::kLock;
   if (is_bucket_name(name, file_type)) return EntryKind::kBucket;
-  if (const std::optional<std::string> replaced = replaced_file_of_temporary(name))
-    if (upper(*replaced) == "LAST.WPH" || is_bucket_name(*replaced, file_type)) return EntryKind::kTemporary;
+  if (is_wp_temporary(name)) return EntryKind::kTemporary;
   return EntryKind::kOther;
 }
 
@@ -70,7 +70,7 @@ bool is_bucket_name(std::string_view name, std::string_view file_type) {
     for (int c = 0; c < 256; ++c) possible[static_cast<unsigned char>(upper(bucket_class(static_cast<char>(c))))] = true;
     return possible;
   }();
-  if (name.size() != 5 || upper(name.substr(2)) != ".WP" || refused_bucket_name(name.substr(0, 2))) return false;
+  if (name.size() != 5 || !equal_ignoring_case(name.substr(2), ".WP") || refused_bucket_name(name.substr(0, 2))) return false;
   const char first = upper(name[0]);
   return file_type == "S" ? first == '0' : kClassCharacters[static_cast<unsigned char>(first)];
 }
@@ -81,12 +81,14 @@ WpDirectory list_wp_directory(Tool& tool, const Config& config) {
   WpDirectory listing;
   listing.host_directory = prefix.empty() && (directory.empty() || directory == ".\\" || directory == "./");
   std::vector<WpEntry>& entries = listing.entries;
-  for (std::string& listed : tool.disk.list(directory)) {
+  for (std::string& listed : tool.disk.entry_names(directory)) {
     if (!has_prefix_ignoring_case(listed, prefix)) continue;
     std::string name = listed.substr(prefix.size());
-    if (name.empty()) continue;
+    std::string path = config.wp_dir + name;
+    // Files only: a directory (".", "..", any other) is no file of the programs.
+    if (name.empty() || !tool.disk.exists(path)) continue;
     const EntryKind kind = kind_of(name, config.file_type);
-    entries.push_back({name, config.wp_dir + name, kind});
+    entries.push_back({std::move(name), std::move(path), kind});
   }
   std::sort(entries.begin(), entries.end(), [](const WpEntry& a, const WpEntry& b) { return a.name < b.name; });
   return listing;

@@ -93,7 +93,7 @@ struct Key {
 uint64_t call_prefix(std::string_view call) {
   static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
   uint64_t bytes = 0;
-  std::memcpy(&bytes, call.data(), std::min<size_t>(call.size(), 8));
+  if (!call.empty()) std::memcpy(&bytes, call.data(), std::min<size_t>(call.size(), 8));
   return __builtin_bswap64(bytes);  // the first byte the highest, the missing ones 0
 }
 

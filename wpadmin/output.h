@@ -7,6 +7,28 @@
 
 namespace wp::admin {
 
+/// Writes `text` at `out` as it stands; gives the end.
+inline char* put(char* out, std::string_view text) {
+  const char* from = text.data();
+  const size_t size = text.size();
+  // Most texts written are fields of a few bytes: fixed-size copies, which
+  // become plain loads and stores, cost far less than a call to memcpy.
+  if (size >= 8 && size <= 16) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + size - 8, from + size - 8, 8);
+  } else if (size >= 4 && size < 8) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + size - 4, from + size - 4, 4);
+  } else if (size > 0 && size < 4) {
+    out[0] = from[0];
+    out[size / 2] = from[size / 2];
+    out[size - 1] = from[size - 1];
+  } else if (size > 16) {
+    std::memcpy(out, from, size);
+  }
+  return out + size;
+}
+
 /// A stream of text for standard output or standard error, gathered in one
 /// large buffer and written out with few write calls. Without a file
 /// descriptor it keeps everything, for tests.
@@ -19,9 +41,7 @@ class Output {
   Output& operator=(const Output&) = delete;
 
   Output& operator<<(std::string_view text) {
-    char* at = room(text.size());
-    std::memcpy(at, text.data(), text.size());
-    commit(at + text.size());
+    commit(put(room(text.size()), text));
     return *this;
   }
   Output& operator<<(char c) { return *this << std::string_view(&c, 1); }
@@ -57,28 +77,6 @@ class Output {
   size_t capacity_ = 0;
   size_t used_ = 0;  // the text is the first used_ bytes
 };
-
-/// Writes `text` at `out` as it stands; gives the end.
-inline char* put(char* out, std::string_view text) {
-  const char* from = text.data();
-  const size_t size = text.size();
-  // Most texts written are fields of a few bytes: fixed-size copies, which
-  // become plain loads and stores, cost far less than a call to memcpy.
-  if (size >= 8 && size <= 16) {
-    std::memcpy(out, from, 8);
-    std::memcpy(out + size - 8, from + size - 8, 8);
-  } else if (size >= 4 && size < 8) {
-    std::memcpy(out, from, 4);
-    std::memcpy(out + size - 4, from + size - 4, 4);
-  } else if (size > 0 && size < 4) {
-    out[0] = from[0];
-    out[size / 2] = from[size / 2];
-    out[size - 1] = from[size - 1];
-  } else if (size > 16) {
-    std::memcpy(out, from, size);
-  }
-  return out + size;
-}
 
 /// The most bytes that put_json_string and put_csv_field write for a text of
 /// `length` bytes.

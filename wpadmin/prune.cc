@@ -48,7 +48,7 @@ int run_prune(Tool& tool, const Arguments& arguments) {
   auto pruned = [&](const ShownRecord& record) { return by_expiry ? expired(record, *day) : dated_before(record, *day); };
   const bool dry_run = arguments.has("--dry-run");
   const Host host = read_host(tool);
-  return as_writer(tool, host, [&] {
+  return as_writer(tool, host, !dry_run, [&] {
     const WpDirectory directory = list_wp_directory(tool, host.config);
     const std::deque<BucketFile> buckets = read_buckets(tool, directory);
     Changes changes;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "frame/text.h"
 #include "platform/ascii_case.h"
 #include "wpadmin/changes.h"
 #include "wpadmin/command.h"
@@ -175,16 +176,21 @@ class Repair {
 
   // Merges the record `copy` into the line `stored` by the rule of storing a
   // record: the later date wins, the stored name, zip code and location
-  // stay where the winner has none. Says what was done.
+  // stay where the winner has none, and a merged record too long to be one
+  // leaves the stored line. Says what was done.
   static std::string merge(OutLine& stored, std::string_view copy, const std::string& path) {
     const RecordFields fields = stored_fields(copy);
     const std::string where = stored.number > 0 ? "line " + std::to_string(stored.number) : "the record moved in";
     if (!dated_later(fields.date, stored_date(stored.text)))
       return "drop this copy of " + shown(fields.call) + ": " + shown(path) + " " + where +
              " is dated no earlier and stays";
-    std::string merged = merged_record(fields, stored.text);
-    merged.resize(merged.size() - 2);  // its CR LF
-    stored.text = std::move(merged);
+    const std::optional<RecordFields> merged = merged_fields(fields, stored.text);
+    if (!merged)
+      return "drop this later copy of " + shown(fields.call) + ": merged into " + shown(path) + " " + where +
+             " it would be longer than a record may be, so that line stays";
+    std::string text = record_text(*merged);
+    text.resize(text.size() - kLineBreak.size());
+    stored.text = std::move(text);
     return "merge this later copy of " + shown(fields.call) + " into " + shown(path) + " " + where +
            " (its own name, zip code and location where it has them)";
   }
@@ -201,7 +207,7 @@ int run_repair(Tool& tool, const Arguments& arguments) {
   if (!arguments.operands.empty()) return usage_error(tool, kRepairCommand, "repair takes no operands");
   const bool dry_run = arguments.has("--dry-run");
   const Host host = read_host(tool);
-  return as_writer(tool, host, [&] {
+  return as_writer(tool, host, !dry_run, [&] {
     const WpDirectory directory = list_wp_directory(tool, host.config);
     const std::deque<BucketFile> buckets = read_buckets(tool, directory);
     Repair repair(host);

@@ -14,18 +14,16 @@ namespace wp {
 
 namespace {
 
-// The bucket as it stands on disk; a missing bucket is an empty one.
+// The bucket as it stands on disk. Only "no such file" in a directory that
+// exists is an empty bucket; a missing directory, a directory in the
+// bucket's place or any other failure stops the run at the record that
+// first needs the bucket.
 BucketText read_bucket(Run& run, const std::string& path) {
   std::unique_ptr<ReadFile> file;
   try {
     file = run.disk.open_read(path);  // most buckets are there: one call
   } catch (const RunError& error) {
-    // No file of that name (nothing there, or a directory) is an empty
-    // bucket; any other failure stops the run.
-    const int number = error.number();
-    const bool not_a_file = number == err::kFileNotFound || number == err::kPathNotFound ||
-                            number == err::kPathFileAccessError;
-    if (not_a_file && !run.disk.exists(path)) return BucketText();
+    if (error.number() == err::kFileNotFound) return BucketText();
     throw;
   }
   uint64_t length = file->size();
@@ -56,21 +54,16 @@ void BucketCache::write_pending(Run& run) {
   std::sort(changed.begin(), changed.end(),
             [](const HeldBucket* a, const HeldBucket* b) { return a->path < b->path; });
   CarryOn writes(run.last_file_name);
-  // Every bucket goes to its temporary file before any is renamed over its
-  // bucket: the file system takes the renames together at less cost.
-  std::vector<HeldBucket*> written;
+  // One at a time, each through its temporary file renamed over it before
+  // the next is written: a run needs the room of its largest changed bucket,
+  // not of all of them. That costs the file system more than writing every
+  // temporary file first and renaming them together (on ext4, a tenth to a
+  // third of a full keldor run), a price paid so that a nearly full disk
+  // still takes the run.
   for (HeldBucket* held : changed) {
     writes.attempt([&] {
       run.last_file_name = held->path;
-      write_temporary(run.disk, temporary_name_for(held->path),
-                      [&](WriteFile& out) { out.write(held->text.text()); });
-      written.push_back(held);
-    });
-  }
-  for (HeldBucket* held : written) {
-    writes.attempt([&] {
-      run.last_file_name = held->path;
-      rename_temporary(run.disk, temporary_name_for(held->path), held->path);
+      replace_file(run.disk, held->path, held->text.text());
       held->changed = false;
     });
   }

@@ -29,23 +29,28 @@ struct HeldBucket {
 
 /// The bucket files of a run held in memory across its store requests, with
 /// what those requests found in them. Each is read when first asked for (a
-/// missing one is empty); a changed one is written once, whole, through a
-/// temporary file renamed over it, when the run writes its pending changes.
+/// missing one in a directory that exists is empty); a changed one is written
+/// once, whole, through a temporary file renamed over it, when the run writes
+/// its pending changes.
 class BucketCache {
  public:
   /// The bucket file `name` of the run's WP directory, whose path is the
   /// WP directory text followed by `name`: read from the run's disk when
   /// first asked for, only its length kept when it is over the run's size
-  /// limit. Names that path as the run's last file name first. The bucket
-  /// stays where it is as others come.
+  /// limit. Names that path as the run's last file name first. Throws the
+  /// RunError of any failure to read it but "no such file" (53): a missing
+  /// directory (76), a directory in its place (75), and the others. The
+  /// bucket stays where it is as others come.
   HeldBucket& bucket(Run& run, std::string_view name);
 
   /// The keys found in the held buckets.
   NotedKeys& noted() { return noted_; }
 
   /// Writes every changed bucket, naming each as the last file name while
-  /// it is written (all to their temporary files first, then each renamed
-  /// over its bucket), carrying on past a failure; then rethrows the first
+  /// it is written, one at a time: each to its temporary file, renamed over
+  /// its bucket before the next is written, so that each bucket is old or new
+  /// and at most one temporary file stands at any time. Carries on past a
+  /// failure; then rethrows the first
   /// failure with the last file name set to the bucket it concerns. When all
   /// goes well the last file name is put back as it was, so that a stopped
   /// run still reports the file of its own failure. What failed stays

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "frame/report.h"
 #include "frame/run_frame.h"
+#include "platform/file_ops.h"
 #include "testsupport/faulty_disk.h"
 #include "testsupport/memory_disk.h"
 #include "testsupport/memory_screen.h"
+#include "testsupport/room_limited_disk.h"
 #include "platform/run_error.h"
 #include "testsupport/forwarding_disk.h"
 #include "wpdb/store_record.h"
@@ -170,6 +174,56 @@ TEST(BucketCache, AFailedWriteStillWritesTheOtherBuckets) {
   buckets.write_pending(run);
   EXPECT_EQ(run.last_file_name, "WP\\5L.WP");  // as the first call left it
   EXPECT_EQ(s.memory.get("WP\\5L.WP"), "C~N0CALL Q~N0BBS O~940101\r\nC~K1ALL Q~N0BBS O~940101\r\n");
+}
+
+TEST(BucketCache, BucketsAreWrittenOneAtATimeInTheRoomOfTheLargest) {
+  // Twelve buckets of about 2 KB, one of 3 KB, each gaining a record.
+  const size_t record = std::string("C~N0MA Q~N0BBS O~940101\r\n").size();
+  Files start;
+  std::vector<StoreRequest> requests;
+  size_t held = 0;
+  size_t largest = 0;
+  for (char last = 'A'; last < 'M'; ++last) {
+    std::string text;
+    for (int i = 0; text.size() < (last == 'F' ? 3000u : 2000u); ++i)
+      text += "C~K" + std::to_string(i) + "N" + last + " Q~N0BBS.#NCA.CA.USA.NA O~930101\r\n";
+    start[std::string("WP\\5") + last + ".WP"] = text;
+    requests.push_back(request(std::string("N0M") + last, "940101"));
+    held += text.size();
+    largest = std::max(largest, text.size() + record);
+  }
+  const size_t grown = held + requests.size() * record;
+  // The room of the buckets as they end and of the largest once more: all
+  // the new buckets at once would need three times that.
+  testing::RoomLimitedDisk memory(grown + largest);
+  for (const auto& [name, content] : start) memory.put(name, content);
+  FaultyDisk disk(memory);
+  std::set<std::string> temporaries;
+  size_t most_temporaries = 0;
+  disk.observe([&](std::string_view kind, std::string_view file) {
+    const std::string name(file);
+    if (name.ends_with(temporary_name_for(""))) {
+      if (kind == "open_write") temporaries.insert(name);
+      if (kind == "rename" || kind == "remove") temporaries.erase(name);
+    }
+    most_temporaries = std::max(most_temporaries, temporaries.size());
+  });
+  MemoryScreen screen;
+  FixedClock clock{"12:00:00", "01-01-1994"};
+  Platform platform{disk, screen, clock};
+  wp::Run run(Program::kKeldor, platform, "");
+  run.config.wp_dir = "WP\\";
+  run.config.file_type = "L";
+  run.config.size_limit = 32000;
+  BucketCache buckets;
+  for (const StoreRequest& r : requests) store_record(run, buckets, r);
+  memory.watch_from_now();
+  EXPECT_NO_THROW(buckets.write_pending(run));
+  for (const auto& [name, content] : start)
+    EXPECT_EQ(memory.get(name).substr(0, content.size()), content) << name;
+  EXPECT_EQ(memory.bytes_held(), grown);
+  EXPECT_LE(memory.most_held(), grown + largest);
+  EXPECT_EQ(most_temporaries, 1u);
 }
 
 // A main loop that stores records and then fails.

@@ -20,6 +20,12 @@ std::array<std::string_view, 8> parts_of(const RecordFields& fields) {
 
 std::string record_text(const RecordFields& fields) { return concatenated(parts_of(fields)); }
 
+bool too_long_for_a_record(const RecordFields& fields) {
+  size_t length = 0;
+  for (std::string_view part : parts_of(fields)) length += part.size();
+  return length - kLineBreak.size() > 255;
+}
+
 void trim_suffix(std::string& field) {
   if (field.find('-') == std::string::npos) return;
   while (!field.empty() && static_cast<unsigned char>(field.back()) <= '@') field.pop_back();
@@ -66,8 +72,9 @@ HostNumber date_number(std::string_view text) {
   return static_cast<HostNumber>(value);
 }
 
-double century_date(HostNumber date) {
+double comparable_date(HostNumber date) {
   double value = date;
+  if (value > 999999) return 0;
   if (value > 0 && value < 800000) value += 1000000;
   return value;
 }

@@ -22,6 +22,12 @@ struct RecordFields {
 /// The record text: the field texts in order, then CR LF.
 std::string record_text(const RecordFields& fields);
 
+/// True when record_text(fields) is longer than 255 bytes, its CR LF not
+/// counted. Such a text is no WP record (real ones stay well under 150
+/// bytes): stored, one would fill its bucket for good, and queued, every
+/// receiving host's as well.
+bool too_long_for_a_record(const RecordFields& fields);
+
 /// Removes a station suffix from a call sign or home BBS field text: when it
 /// holds a "-", characters up to "@" (code 64) are taken off its end. The
 /// tag's "~" stops it at the latest.
@@ -51,7 +57,9 @@ HostNumber date_number(std::string_view text);
 
 /// A date value made comparable across the century: a value above
 /// 0 and below 800000 (years 00 to 79) is taken as 2000 to 2079 by adding
-/// 1,000,000; any other value is returned as it is.
-double century_date(HostNumber date);
+/// 1,000,000; a value above 999999 is no YYMMDD date and gives 0, as no date
+/// does (else it would beat every real date for good); any other value is
+/// returned as it is.
+double comparable_date(HostNumber date);
 
 }  // namespace wp

@@ -16,7 +16,7 @@ struct CalendarDate {
 };
 
 /// The day that a date text YYMMDD stands for: exactly six digits making a
-/// day of the calendar, the year under the century window of century_date
+/// day of the calendar, the year under the century window of comparable_date
 /// (00 to 79 are 2000 to 2079, 80 to 99 are 1980 to 1999); nothing for any
 /// other text.
 std::optional<CalendarDate> calendar_date(std::string_view yymmdd);

@@ -35,9 +35,14 @@ TEST(RecordMerge, TheLaterDateWinsAndKeepsWhatItLacks) {
   EXPECT_FALSE(dated_later(" O~930601", 930601));
   EXPECT_FALSE(dated_later("", 0));  // no date never replaces
   EXPECT_TRUE(dated_later(" O~930601", 0));
+  EXPECT_FALSE(dated_later(" O~9E0601", 930601));  // no YYMMDD date, however large
   const RecordFields later{"C~N0CALL", " Q~N0XBBS", " O~930615", "", "", " Z~1", ""};
-  EXPECT_EQ(merged_record(later, "C~N0CALL Q~N0BBS O~930601 E~931231 N~Jane Z~94000 L~Anytown CA\r"),
-            "C~N0CALL Q~N0XBBS O~930615 N~Jane Z~1 L~Anytown CA\r\n");
+  const std::optional<RecordFields> merged =
+      merged_fields(later, "C~N0CALL Q~N0BBS O~930601 E~931231 N~Jane Z~94000 L~Anytown CA\r");
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(record_text(*merged), "C~N0CALL Q~N0XBBS O~930615 N~Jane Z~1 L~Anytown CA\r\n");
+  // Kept fields that would make it longer than a record may be keep the line.
+  EXPECT_FALSE(merged_fields(later, "C~N0CALL Q~N0BBS O~930601 L~" + std::string(240, 'x')));
 }
 
 }  // namespace

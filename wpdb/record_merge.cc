@@ -5,18 +5,19 @@
 namespace wp {
 
 bool dated_later(std::string_view date_field, HostNumber stored) {
-  const HostNumber new_date = date_value(date_field);
+  const double new_date = comparable_date(date_value(date_field));
   if (new_date == 0) return false;  // a record without date never replaces one
-  return century_date(stored) < century_date(new_date);
+  return comparable_date(stored) < new_date;
 }
 
-std::string merged_record(const RecordFields& fields, std::string_view stored_line) {
+std::optional<RecordFields> merged_fields(const RecordFields& fields, std::string_view stored_line) {
   const KeptFields kept = kept_fields(stored_line);
   RecordFields merged = fields;
   if (merged.name.empty()) merged.name = kept.name;
   if (merged.zip.empty()) merged.zip = kept.zip;
   if (merged.location.empty()) merged.location = kept.location;
-  return record_text(merged);
+  if (too_long_for_a_record(merged)) return std::nullopt;
+  return merged;
 }
 
 }  // namespace wp

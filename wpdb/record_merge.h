@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,12 +13,15 @@ namespace wp {
 
 /// True when a record whose date field text is `date_field` replaces a
 /// stored line whose stored date is `stored`: it carries a date, and that
-/// date is later under the century window. Equal dates keep the stored line.
+/// date is later as comparable_date compares them. Equal dates keep the
+/// stored line.
 bool dated_later(std::string_view date_field, HostNumber stored);
 
-/// The record text that replaces the stored line `stored_line` (its text,
-/// with or without line end): the record `fields`, with the name, zip code
-/// and location kept from the stored line where the record has none.
-std::string merged_record(const RecordFields& fields, std::string_view stored_line);
+/// The fields of the record that replaces the stored line `stored_line` (its
+/// text, with or without line end): `fields`, with the name, zip code and
+/// location kept from the stored line where `fields` has none. None when
+/// the record so made would be too long to be one (too_long_for_a_record):
+/// the stored line then stays.
+std::optional<RecordFields> merged_fields(const RecordFields& fields, std::string_view stored_line);
 
 }  // namespace wp

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "frame/number.h"
 
 namespace wp {
@@ -22,6 +24,17 @@ TEST(RecordText, JoinsTheFieldTextsInOrderThenCrLf) {
       {{"C~N0CALL", " Q~N0BBS", "", "", "", "", " L~"}, "C~N0CALL Q~N0BBS L~\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(record_text(c.fields), c.text);
+}
+
+TEST(RecordText, LongerThan255BytesWithoutItsLineEndIsTooLong) {
+  RecordFields fields{"C~N0CALL", " Q~N0BBS", " O~930601", "", "", "", " L~"};
+  fields.location += std::string(255 - record_text(fields).size() + 2, 'x');
+  ASSERT_EQ(record_text(fields).size(), 257u);  // 255 and CR LF
+  EXPECT_FALSE(too_long_for_a_record(fields));
+  fields.location += 'x';
+  EXPECT_TRUE(too_long_for_a_record(fields));
+  fields = {"C~N0CALL", std::string(300, 'Q'), "", "", "", "", ""};  // any field counts
+  EXPECT_TRUE(too_long_for_a_record(fields));
 }
 
 TEST(RecordKey, IsTheTextBeforeTheFirstSpace) {
@@ -81,7 +94,7 @@ TEST(DateNumber, ReadsAsTheNumberReadingRuleDoes) {
   for (const char* text : texts) EXPECT_EQ(date_number(text), read_number(text)) << "[" << text << "]";
 }
 
-TEST(CenturyDate, YearsUpTo79AreThe2000s) {
+TEST(ComparableDate, YearsUpTo79AreThe2000sAndValuesAbove999999NoDate) {
   struct Case {
     HostNumber date;
     double windowed;
@@ -94,11 +107,16 @@ TEST(CenturyDate, YearsUpTo79AreThe2000s) {
       {800000, 800000},       // 1980
       {991231, 991231},       // 1999
       {930601, 930601},
-      {1000000, 1000000},
+      {999999, 999999},
+      {999999.5f, 0},         // no YYMMDD date reads above 999999
+      {1000000, 0},
+      {1e7f, 0},
+      {16777215, 0},          // &HFFFFFF
+      {std::numeric_limits<HostNumber>::max(), 0},  // 9E0601
   };
-  for (const Case& c : cases) EXPECT_EQ(century_date(c.date), c.windowed) << c.date;
-  EXPECT_LT(century_date(991231), century_date(101));
-  EXPECT_LT(century_date(800101), century_date(791231));
+  for (const Case& c : cases) EXPECT_EQ(comparable_date(c.date), c.windowed) << c.date;
+  EXPECT_LT(comparable_date(991231), comparable_date(101));
+  EXPECT_LT(comparable_date(800101), comparable_date(791231));
 }
 
 }  // namespace

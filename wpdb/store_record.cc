@@ -1,6 +1,7 @@
 #include "wpdb/store_record.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "frame/config.h"
@@ -46,6 +47,14 @@ bool replaces(Run& run, const StoreRequest& request, HostNumber stored) {
   return !request.partial && !run.switches.add_only && dated_later(request.fields.date, stored);
 }
 
+// The fields of the record that replaces the found `line` of date `stored`;
+// none when the line stays.
+std::optional<RecordFields> replacement(Run& run, const StoreRequest& request, std::string_view line,
+                                        HostNumber stored) {
+  if (!replaces(run, request, stored)) return std::nullopt;
+  return merged_fields(request.fields, line);
+}
+
 // Replaces the `removed` bytes at `at` of the bucket by `with` for a change of
 // the record of `key`, whose note then no longer holds.
 void change(BucketCache& buckets, HeldBucket& bucket, const std::string& key, size_t at, size_t removed,
@@ -85,12 +94,13 @@ void store_in_bucket(Run& run, const StoreRequest& request, BucketCache& buckets
   StoredLine line = stored_line_at(old, found);
   std::string_view line_text = std::string_view(old).substr(line.start, line.end - line.start);
   const HostNumber stored = stored_date(line_text);
-  if (!replaces(run, request, stored)) {
+  const std::optional<RecordFields> merged = replacement(run, request, line_text, stored);
+  if (!merged) {
     buckets.noted().note(key, bucket, stored);
     return;
   }
 
-  std::string rebuilt = merged_record(request.fields, line_text);
+  const std::string rebuilt = record_text(*merged);
   change(buckets, bucket, key, line.start, line.after - line.start, rebuilt);
   offer_to_queue(run, rebuilt, key, breaks.usable_bucket);
   count_replacement(run, key);
@@ -112,6 +122,7 @@ bool answered_before(Run& run, const StoreRequest& request, BucketCache& buckets
 }  // namespace
 
 void store_record(Run& run, BucketCache& buckets, const StoreRequest& request) {
+  if (too_long_for_a_record(request.fields)) return;  // no record: as if never asked
   const std::string key = record_key(request.fields);
   if (answered_before(run, request, buckets, key)) return;
   const std::string name = bucket_name(run.config.file_type, key);

@@ -16,7 +16,9 @@ struct StoreRequest {
 /// same call when this one is newer, or leaves the bucket alone, in the
 /// buckets held in `buckets`, which writes the change with its pending ones;
 /// holds the size notice for a bucket over the limit; keeps the run's counts
-/// and call lists, and offers every change to the update queue.
+/// and call lists, and offers every change to the update queue. A record too
+/// long to be one (too_long_for_a_record) is not stored and leaves no trace;
+/// nor is a replacement that the kept fields would make too long.
 void store_record(Run& run, BucketCache& buckets, const StoreRequest& request);
 
 /// True when what `buckets` noted shows at once that store_record(run,

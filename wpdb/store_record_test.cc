@@ -282,6 +282,117 @@ TEST(StoreRecord, CenturyWindow) {
   }
 }
 
+TEST(StoreRecord, ADateAbove999999CountsAsNoDate) {
+  struct Case {
+    const char* stored;  // the stored line's text after "O~"
+    const char* fresh;   // the new record's date
+    bool replaced;
+  } cases[] = {
+      {"930601", "9E0601", false},  // the largest number: no date
+      {"930601", "0001E7", false},
+      {"930601", "1D+010", false},
+      {"N~Jane", "9E0601", false},  // no date on either side
+      {"9E0601", "9E0601", false},
+      {"9E0601", "930601", true},   // the stored side is no date either
+      {"1E7", "000101", true},
+      {"&HFFFFF", "930601", true},  // seven characters read: 1048575
+      {"1000000", "800101", true},
+      {"999999", "930601", false},  // still a date
+      {"999999", "000101", true},   // the century window stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " vs " + c.fresh);
+    Store s;
+    const std::string old = crlf(std::string("C~N0CALL Q~N0BBS O~") + c.stored);
+    const std::string fresh = std::string("C~N0CALL Q~N0XBBS O~") + c.fresh;
+    s.put("0L.WP", old);
+    s.store(fresh);
+    EXPECT_EQ(s.bucket("0L.WP"), c.replaced ? crlf(fresh) : old);
+    EXPECT_EQ(s.run.results.updated, c.replaced ? 1 : 0);
+    // Asked again in the same run, what was noted of the key answers alike.
+    s.store(fresh);
+    EXPECT_EQ(s.run.results.updated, c.replaced ? 1 : 0);
+    // A later real date replaces any of them.
+    s.store("C~N0CALL Q~N0YBBS O~790101");
+    EXPECT_EQ(s.bucket("0L.WP"), crlf("C~N0CALL Q~N0YBBS O~790101"));
+  }
+  // A call without a record gets one with the date text as it came.
+  Store s;
+  s.store("C~N0CALL Q~N0BBS O~9E0601");
+  s.store("C~K0ABL Q~K0BBS O~0001E7");
+  EXPECT_EQ(s.bucket("0L.WP"), crlf("C~N0CALL Q~N0BBS O~9E0601") + crlf("C~K0ABL Q~K0BBS O~0001E7"));
+  EXPECT_EQ(s.run.results.added, 2);
+}
+
+// "C~N0CALL Q~<home> O~<date>" and a location that make a record text of
+// `length` bytes before its CR LF.
+std::string record_of_length(size_t length, const std::string& home = "N0BBS", const std::string& date = "930601") {
+  std::string text = "C~N0CALL Q~" + home + " O~" + date + " L~";
+  return text + std::string(length - text.size(), 'x');
+}
+
+TEST(StoreRecord, ARecordLongerThan255BytesIsNoRecord) {
+  struct Case {
+    const char* what;
+    std::string stored;  // "" for no bucket
+    std::string record;
+    std::string result;  // "" when nothing changes
+  };
+  const std::string older = crlf("C~N0CALL Q~N0BBS O~930101");
+  const std::string location = " L~" + std::string(200, 'y');
+  // A record that makes one of `length` bytes with the kept location.
+  auto merging_to = [&location](size_t length) {
+    const std::string head = "C~N0CALL Q~N0XBBS.#NCA", date = " O~930602";
+    return head + std::string(length - head.size() - date.size() - location.size(), 'Q') + date;
+  };
+  const Case cases[] = {
+      {"addition of 255", "", record_of_length(255), crlf(record_of_length(255))},
+      {"addition of 256", "", record_of_length(256), ""},
+      {"appended", crlf("C~W1ABL Q~W1BBS"), record_of_length(256), ""},
+      {"replacement of 255", older, record_of_length(255, "N0BBS", "930602"),
+       crlf(record_of_length(255, "N0BBS", "930602"))},
+      {"replacement of 256", older, record_of_length(256, "N0BBS", "930602"), ""},
+      // The kept location makes the merged record too long: the line stays.
+      {"merged of 255", crlf("C~N0CALL Q~N0BBS O~930601" + location), merging_to(255),
+       crlf(merging_to(255) + location)},
+      {"merged of 256", crlf("C~N0CALL Q~N0BBS O~930601" + location), merging_to(256), ""},
+      // A stored line that is too long gives way to a whole new record.
+      {"long stored line", crlf(record_of_length(400)), record_of_length(250, "N0XBBS", "930602"),
+       crlf(record_of_length(250, "N0XBBS", "930602"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store s;
+    if (!c.stored.empty()) s.put("0L.WP", c.stored);
+    s.store(c.record);
+    const bool changed = !c.result.empty();
+    EXPECT_EQ(s.bucket("0L.WP"), changed ? c.result : c.stored);
+    EXPECT_EQ(s.run.results.added + s.run.results.updated, changed ? 1 : 0);
+    EXPECT_EQ(s.run.results.added_calls.text + s.run.results.updated_calls.text, changed ? " :N0CALL" : "");
+    EXPECT_EQ(s.run.queue.text, c.result);
+    EXPECT_FALSE(s.dir.exists("KELDOR.OUT"));
+    // The run goes on.
+    s.store("C~K0ABL Q~K0BBS O~930601");
+    EXPECT_EQ(s.run.results.added + s.run.results.updated, changed ? 2 : 1);
+  }
+}
+
+TEST(StoreRecord, ARecordTooLongLeavesNoTraceNotEvenANotice) {
+  for (bool over_limit : {false, true}) {
+    Store s;
+    const std::string old = crlf("C~W1ABL Q~W1BBS O~930101");
+    if (over_limit) s.run.config.size_limit = static_cast<HostNumber>(old.size() - 1);
+    s.put("0L.WP", old);
+    s.run.last_file_name = "before";
+    s.store(record_of_length(256));
+    EXPECT_EQ(s.bucket("0L.WP"), old);
+    EXPECT_EQ(s.dir.files(), std::vector<std::string>{"0L.WP"});  // no size notice in a report
+    EXPECT_EQ(s.run.last_file_name, "before");
+    EXPECT_EQ(s.run.status_text, "Get cfg." + std::string(10, ' '));
+    EXPECT_EQ(s.progress(), std::string(11, ' '));
+  }
+}
+
 TEST(StoreRecord, PartialRecordNeverReplacesButIsAdded) {
   Store s(Program::kMirtas);
   s.run.switches.queue = false;

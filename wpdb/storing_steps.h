@@ -16,6 +16,9 @@ class StoringSteps : public ProgramSteps {
  protected:
   /// The run's buckets, held across its store requests.
   BucketCache buckets_;
+
+ private:
+  bool queue_flush_tried_ = false;
 };
 
 }  // namespace wp

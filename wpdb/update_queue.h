@@ -18,13 +18,13 @@ inline constexpr std::string_view kQueueWorkFile = "SOLVEN.TMP";
 /// counter goes above `break_threshold` (one of the program's queue breaks).
 void offer_to_queue(Run& run, std::string_view record_text, std::string_view key, HostNumber break_threshold);
 
-/// Appends the queue to SOLVEN.OUT and consolidates that file; does nothing
-/// when the queue holds no record or the queue switch is not set.
+/// Writes SOLVEN.OUT anew with the messages it holds and the queue as one
+/// more message, every record line of them repacked into messages of at least
+/// 2000 characters of record lines. A last line of SOLVEN.OUT without line end
+/// is what an interrupted write left, not a record; a byte 26 ends what is
+/// read of it. The file is written as SOLVEN.TMP and renamed over SOLVEN.OUT,
+/// so that a failure leaves SOLVEN.OUT as it was. Does nothing when the queue
+/// holds no record or the queue switch is not set.
 void flush_update_queue(Run& run);
-
-/// Repacks every record line of SOLVEN.OUT into messages of at least 2000
-/// characters of record lines, through SOLVEN.TMP renamed over SOLVEN.OUT
-/// (SOLVEN.OUT is never missing).
-void consolidate_queue_file(Run& run);
 
 }  // namespace wp

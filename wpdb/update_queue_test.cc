@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/real_disk.h"
 #include "platform/run_error.h"
@@ -11,9 +15,12 @@
 #include "testsupport/host_dir.h"
 #include "testsupport/memory_disk.h"
 #include "testsupport/memory_screen.h"
+#include "testsupport/queue_texts.h"
 
 namespace wp {
 namespace {
+
+using testing::as_read;
 
 std::string crlf(const std::string& line) { return line + "\r\n"; }
 
@@ -54,22 +61,6 @@ TEST(UpdateQueue, SolvenOutExampleByteForByte) {
   EXPECT_EQ(q.disk.get("SOLVEN.OUT"), kHeader + crlf(kRec1) + crlf(kRec2) + crlf("/EX"));
   EXPECT_FALSE(q.disk.exists("SOLVEN.TMP"));
   EXPECT_EQ(q.disk.files().size(), 1u);
-}
-
-TEST(UpdateQueue, BeforeTheConsolidationAnEmptyLineStandsBeforeTheEnd) {
-  // The consolidation's first step (creating SOLVEN.TMP) fails: what the flush
-  // appended is left.
-  MemoryDisk memory;
-  FaultyDisk faulty(memory);
-  Queue q(Program::kKeldor, &faulty);
-  q.offer(kRec1);
-  q.offer(kRec2);
-  // The flush's own operations: open, four writes (header, text, line end,
-  // "/EX"), close; the seventh opens SOLVEN.TMP.
-  faulty.fail_at(7, err::kDiskFull);
-  EXPECT_THROW(flush_update_queue(q.run), RunError);
-  EXPECT_EQ(memory.get("SOLVEN.OUT"), kHeader + crlf(kRec1) + crlf(kRec2) + crlf("") + crlf("/EX"));
-  EXPECT_FALSE(memory.exists("SOLVEN.TMP"));
 }
 
 TEST(UpdateQueue, MessageBreakAboveTheThreshold) {
@@ -220,33 +211,99 @@ TEST(UpdateQueue, EmptySysopCall) {
             crlf("SP SOLVEN $ < ") + crlf("Wpage update") + crlf("") + crlf(kRec2) + crlf("/EX"));
 }
 
-// A failure at any operation of the flush: SOLVEN.OUT never loses what it
-// held, and SOLVEN.TMP is not left behind.
-TEST(UpdateQueue, InjectedFailureNeverLosesSolvenOut) {
+// A failure at any operation of the flush, also a write that the disk takes
+// only in part: SOLVEN.OUT is left as it was or holds the whole new
+// messages, and SOLVEN.TMP is not left behind.
+TEST(UpdateQueue, InjectedFailureLeavesSolvenOutOldOrWhole) {
+  using Fault = FaultyDisk::Fault;
   const std::string old = kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf("/EX");
-  long operations = 0;
-  {
-    MemoryDisk memory;
-    memory.put("SOLVEN.OUT", old);
-    FaultyDisk faulty(memory);
-    Queue q(Program::kKeldor, &faulty);
-    q.offer(kRec1);
-    flush_update_queue(q.run);
-    operations = faulty.operations();
-    ASSERT_EQ(memory.get("SOLVEN.OUT"), kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX"));
+  const std::string whole = kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX");
+  for (bool missing : {false, true}) {
+    long operations = 0;
+    for (long fail = 0; fail == 0 || fail <= operations; ++fail) {
+      for (Fault fault : {Fault::kAtOnce, Fault::kWritesPart, Fault::kFillsDisk}) {
+        SCOPED_TRACE("operation " + std::to_string(fail) + " fails in the manner " +
+                     std::to_string(static_cast<int>(fault)) + (missing ? ", no SOLVEN.OUT before" : ""));
+        MemoryDisk memory;
+        if (!missing) memory.put("SOLVEN.OUT", old);
+        FaultyDisk faulty(memory);
+        faulty.fail_at(fail, err::kDiskFull, fault);
+        Queue q(Program::kKeldor, &faulty);
+        q.offer(kRec1);
+        if (fail == 0) {
+          flush_update_queue(q.run);
+          operations = faulty.operations();
+          ASSERT_EQ(memory.get("SOLVEN.OUT"), missing ? kHeader + crlf(kRec1) + crlf("/EX") : whole);
+          break;
+        }
+        EXPECT_THROW(flush_update_queue(q.run), RunError);
+        if (missing) {
+          EXPECT_FALSE(memory.exists("SOLVEN.OUT"));
+        } else {
+          EXPECT_EQ(memory.get("SOLVEN.OUT"), old);
+        }
+        EXPECT_FALSE(memory.exists("SOLVEN.TMP"));
+      }
+    }
   }
-  for (long fail = 1; fail <= operations; ++fail) {
-    MemoryDisk memory;
-    memory.put("SOLVEN.OUT", old);
-    FaultyDisk faulty(memory);
-    faulty.fail_at(fail, err::kDiskFull);
-    Queue q(Program::kKeldor, &faulty);
-    q.offer(kRec1);
-    EXPECT_THROW(flush_update_queue(q.run), RunError) << fail;
-    std::string now = memory.get("SOLVEN.OUT");
-    EXPECT_NE(now.find(crlf("C~W1OLD Q~W1BBS O~920101")), std::string::npos) << "failure at " << fail;
-    EXPECT_FALSE(memory.exists("SOLVEN.TMP")) << "failure at " << fail;
+}
+
+// What the flush wrote before it was done in one pass: the queue appended to
+// SOLVEN.OUT as one message, then the file consolidated.
+std::string appended_then_consolidated(const std::optional<std::string>& queue_file, const std::string& queue_text) {
+  return testing::consolidated_by_line_reader(queue_file.value_or("") + kHeader + queue_text + crlf("") + crlf("/EX"),
+                                              kHeader);
+}
+
+std::string flushed(const std::optional<std::string>& queue_file, const std::vector<std::string>& records) {
+  Queue q;
+  if (queue_file) q.disk.put("SOLVEN.OUT", *queue_file);
+  for (const std::string& record : records) q.offer(record, 300);
+  flush_update_queue(q.run);
+  EXPECT_FALSE(q.disk.exists("SOLVEN.TMP"));
+  return q.disk.get("SOLVEN.OUT");
+}
+
+// Random queue files of record lines, short lines, message headers, empty
+// lines, every kind of line end, NUL bytes, bytes 26 and unended last lines,
+// with random queues: the flush writes what appending the queue and then
+// consolidating the file wrote, byte for byte, whenever SOLVEN.OUT ends in a
+// line end and holds no byte 26, and otherwise what that gave for the part
+// of SOLVEN.OUT that is read.
+TEST(UpdateQueue, OnePassWritesWhatAppendingThenConsolidatingWrote) {
+  std::mt19937 random(15);
+  int identical_inputs = 0;
+  for (int round = 0; round < 600; ++round) {
+    std::optional<std::string> queue_file;
+    if (round % 10 != 0) queue_file = testing::any_queue_file(random, 60);  // now and then no SOLVEN.OUT
+    std::vector<std::string> records;
+    const int offered = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < offered; ++i) {
+      std::string record = "C~K" + std::to_string(round) + "N" + std::to_string(i) + " Q~" + testing::any_queue_line(random);
+      if (random() % 10 == 0) record += testing::any_line_end(random) + testing::any_queue_line(random);  // a line end inside the record text
+      records.push_back(record);
+    }
+    Queue q;
+    for (const std::string& record : records) q.offer(record, 300);
+    const std::string expected =
+        appended_then_consolidated(queue_file ? std::optional(as_read(*queue_file)) : std::nullopt, q.run.queue.text);
+    ASSERT_EQ(flushed(queue_file, records), expected) << "round " << round;
+    if (!queue_file || as_read(*queue_file) == *queue_file) {
+      ++identical_inputs;
+      EXPECT_EQ(expected, appended_then_consolidated(queue_file, q.run.queue.text));
+    }
   }
+  EXPECT_GT(identical_inputs, 300);
+}
+
+// What a full disk left: the next flush drops the cut-off record.
+TEST(UpdateQueue, AnUnendedLastLineOfSolvenOutIsNoRecord) {
+  const std::string cut_off = kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + "C~FG8ISS Q~N0BBS.#NCA.CA.U";
+  EXPECT_EQ(flushed(cut_off, {kRec1}), kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX"));
+  // A line that a byte 26 ends has no line end either; what follows the byte
+  // is not read, and this run's messages still follow.
+  EXPECT_EQ(flushed(kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + "C~K2OLD Q~K2BBS\x1a" + crlf("C~K3OLD Q~K3BBS"), {kRec1}),
+            kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX"));
 }
 
 // The same on a real directory: the queue files stand in the current directory.
