@@ -27,7 +27,7 @@ bool RecordFilters::match(const ShownRecord& record) const {
     if (head.size() != zips->low.size() || !digits(head) || head < zips->low || head > zips->high) return false;
   }
   if (zip && !equal_ignoring_case(record.zip, *zip)) return false;
-  if (home && !equal_ignoring_case(record.home_bbs, *home)) return false;
+  if (home && !equal_ignoring_case(record.home_bbs(), *home)) return false;
   if (name && !contains_ignoring_case(record.name, *name)) return false;
   if (location && !contains_ignoring_case(record.location, *location)) return false;
   if (before && !dated_before(record, *before)) return false;

@@ -43,7 +43,7 @@ class ColumnTexts {
  public:
   ColumnTexts(const ShownRecord& record, std::string_view file, size_t number) {
     const std::string_view texts[] = {
-        record.call,   record.home_bbs,     record.route, record.date, iso(record.date, date_iso_), record.expiry,
+        record.call,   record.home_bbs(),   record.route(), record.date, iso(record.date, date_iso_), record.expiry,
         iso(record.expiry, expiry_iso_), record.name, record.zip, record.location, file, put_number(number)};
     std::copy(std::begin(texts), std::end(texts), text_);
   }
@@ -114,10 +114,6 @@ ShownRecord shown_fields(const StoredFieldViews& views) {
   ShownRecord record;
   record.call = value_of(views.call, 2);
   record.home = value_of(views.home, 3);
-  const size_t dot = record.home.find('.');
-  record.home_bbs = record.home.substr(0, dot);
-  if (dot != std::string_view::npos)
-    record.route = std::string_view(record.home.data() + dot + 1, record.home.size() - dot - 1);
   record.date = value_of(views.date, 3);
   record.expiry = value_of(views.expiry, 3);
   record.name = value_of(views.name, 3);
@@ -187,8 +183,8 @@ std::string record_for_people(const ShownRecord& record) {
     text += '\n';
   };
   field("call", shown(record.call));
-  field("home BBS", shown(record.home_bbs));
-  field("route", shown(record.route));
+  field("home BBS", shown(record.home_bbs()));
+  field("route", shown(record.route()));
   field("date", date_for_people(record.date));
   field("expires", date_for_people(record.expiry));
   field("name", shown(record.name));

@@ -14,14 +14,20 @@ namespace wp::admin {
 /// tags ("" for an absent field), read by the rule that storing reads them.
 struct ShownRecord {
   std::string_view call;
-  std::string_view home;      // the home BBS with its route
-  std::string_view home_bbs;  // up to its first "."
-  std::string_view route;     // after that "."
+  std::string_view home;  // the home BBS with its route
   std::string_view date;
   std::string_view expiry;
   std::string_view name;
   std::string_view zip;
   std::string_view location;
+
+  /// The home BBS: the home field up to its first ".".
+  std::string_view home_bbs() const { return home.substr(0, home.find('.')); }
+  /// The route: what follows that ".".
+  std::string_view route() const {
+    const size_t dot = home.find('.');
+    return dot == std::string_view::npos ? std::string_view() : home.substr(dot + 1);
+  }
 };
 
 /// The fields of a record line.

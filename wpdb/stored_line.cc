@@ -1,7 +1,10 @@
 #include "wpdb/stored_line.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "platform/byte_scan.h"
 #include "platform/line_end.h"
@@ -30,26 +33,22 @@ constexpr TagRule kTags[] = {
     {'N', 2, &StoredFieldViews::name}, {'Z', 2, &StoredFieldViews::zip},  {'L', 4, &StoredFieldViews::location},
 };
 
+// The index in kTags of the tag of each letter, -1 for other bytes.
+constexpr std::array<int8_t, 256> kTagOf = [] {
+  std::array<int8_t, 256> tags{};
+  tags.fill(-1);
+  for (size_t i = 0; i < std::size(kTags); ++i)
+    tags[static_cast<unsigned char>(kTags[i].letter)] = static_cast<int8_t>(i);
+  return tags;
+}();
+
 // The field text of `tag` whose space stands at `space` of `line` (cut at
-// its LF), when the next space after it is at `next_space` (npos: none); ""
-// when it stands too early to count.
+// its LF), when the next space after it is at `next_space` (the end of the
+// line when none); "" when it stands too early to count.
 std::string_view field_at(std::string_view line, size_t space, size_t next_space, const TagRule& tag) {
   if (space < tag.first_space) return {};
-  const size_t end = tag.letter == 'L' ? line.size() : std::min(next_space, line.size());
-  return strip_controls_at_end(line.substr(space, end - space));
-}
-
-// The index of the tag with this letter in kTags, or -1.
-int tag_index(char letter) {
-  switch (letter) {
-    case 'Q': return 0;
-    case 'O': return 1;
-    case 'E': return 2;
-    case 'N': return 3;
-    case 'Z': return 4;
-    case 'L': return 5;
-    default: return -1;
-  }
+  const size_t end = tag.letter == 'L' ? line.size() : next_space;
+  return strip_controls_at_end(std::string_view(line.data() + space, end - space));
 }
 
 }  // namespace
@@ -83,7 +82,7 @@ StoredFieldViews stored_field_views(std::string_view line) {
   size_t first[std::size(kTags)];
   size_t next[std::size(kTags)];
   std::fill(std::begin(first), std::end(first), kNone);
-  std::fill(std::begin(next), std::end(next), kNone);
+  std::fill(std::begin(next), std::end(next), line.size());
   size_t first_space = kNone;
   int open = -1;  // the tag just found, whose text runs to the next space
   for_each_byte(line, ' ', [&](size_t at) {
@@ -91,15 +90,19 @@ StoredFieldViews stored_field_views(std::string_view line) {
     if (open >= 0) next[open] = at;
     open = -1;
     if (at + 2 >= line.size() || line[at + 2] != '~') return;
-    const int tag = tag_index(line[at + 1]);
+    const int tag = kTagOf[static_cast<unsigned char>(line[at + 1])];
     if (tag < 0 || first[tag] != kNone) return;
     first[tag] = at;
     open = tag;
   });
   StoredFieldViews views;
   views.call = line.substr(0, first_space);
-  for (size_t i = 0; i < std::size(kTags); ++i)
-    if (first[i] != kNone) views.*kTags[i].field = field_at(line, first[i], next[i], kTags[i]);
+  // Each field set where its member is known at compile time.
+  [&]<size_t... kTag>(std::index_sequence<kTag...>) {
+    ((first[kTag] != kNone ? void(views.*kTags[kTag].field = field_at(line, first[kTag], next[kTag], kTags[kTag]))
+                           : void()),
+     ...);
+  }(std::make_index_sequence<std::size(kTags)>());
   return views;
 }
 
@@ -107,7 +110,7 @@ std::string_view home_field(std::string_view line) {
   line = line.substr(0, line.find('\n'));
   const size_t space = line.find(" Q~");
   if (space == std::string_view::npos) return {};
-  return field_at(line, space, line.find(' ', space + 1), kTags[tag_index('Q')]);
+  return field_at(line, space, std::min(line.find(' ', space + 1), line.size()), kTags[kTagOf['Q']]);
 }
 
 RecordFields stored_fields(std::string_view line) {
