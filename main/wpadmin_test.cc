@@ -309,6 +309,19 @@ TEST(Wpadmin, ListOnTheExampleHost) {
   EXPECT_EQ(wpadmin(host, {"list", "--before", "2001"}).exit_status, 2);
 }
 
+TEST(Wpadmin, ListPadsEachColumnByCharactersInUtf8) {
+  HostDir host;
+  host.write("PARMS.BB", ";DARVIK_DIR = WP\\\r\n;WP_FILE_TYPE = L\r\n");
+  // Code page 437: 0x94 is o with diaeresis, two bytes in UTF-8 but one character.
+  host.write("WP/5L.WP", "C~N0CALL Q~N0BBS O~240312 N~J\x94rg Z~50667 L~K\x94ln\r\n"
+                         "C~K0ALL Q~W0XQZ.#RAP O~240101 N~Al L~Rapid City SD\r\n");
+  const ProgramResult list = wpadmin(host, {"list"});
+  EXPECT_EQ(list.exit_status, 0);
+  EXPECT_EQ(list.output,
+            "K0ALL   W0XQZ.#RAP  240101  Al           Rapid City SD\n"
+            "N0CALL  N0BBS       240312  J\xc3\xb6rg  50667  K\xc3\xb6ln\n");
+}
+
 TEST(Wpadmin, ExportWritesCsvAndJsonInUtf8) {
   HostDir host;
   host.write("PARMS.BB", ";DARVIK_DIR = WP\\\r\n;WP_FILE_TYPE = L\r\n");

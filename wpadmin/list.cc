@@ -172,8 +172,11 @@ class Matches {
   /// The rows as a table, each padded field as wide as the widest of its
   /// column; every byte of code page 437 shows as one character.
   void print_table(Output& out) const {
-    size_t padding = 1;  // the line end
-    for (size_t width : widths_) padding += width + 2;
+    // Where each field starts in a row of printable ASCII: the padded
+    // columns are filled with spaces first, then the fields put in place.
+    size_t column[kTableFieldCount] = {};
+    for (size_t field = 0; field < kPaddedFields; ++field) column[field + 1] = column[field] + widths_[field] + 2;
+    const size_t padded = column[kPaddedFields];
     for (size_t i = 0; i < count_; ++i) {
       const char* ahead = row_ahead(i);
       __builtin_prefetch(ahead);
@@ -182,11 +185,17 @@ class Matches {
       const TableFields fields = row.fields();
       size_t bytes = 0;
       for (std::string_view field : fields) bytes += field.size();
-      char* const start = out.room(kMostUtf8BytesOfCp437 * bytes + padding);
+      char* const start = out.room(kMostUtf8BytesOfCp437 * bytes + padded + 1);
       char* at = start;
-      for (size_t field = 0; field < kTableFieldCount; ++field) {
-        at = row.plain ? put(at, fields[field]) : write_cp437_as_utf8(at, fields[field]);
-        if (field < kPaddedFields) at = put_spaces(at, widths_[field] + 2 - fields[field].size());
+      if (row.plain) {
+        std::memset(start, ' ', padded);
+        for (size_t field = 0; field < kPaddedFields; ++field) put(start + column[field], fields[field]);
+        at = put(start + padded, fields[kPaddedFields]);
+      } else {
+        for (size_t field = 0; field < kTableFieldCount; ++field) {
+          at = write_cp437_as_utf8(at, fields[field]);
+          if (field < kPaddedFields) at = put_spaces(at, widths_[field] + 2 - fields[field].size());
+        }
       }
       while (at > start && at[-1] == ' ') --at;
       *at++ = '\n';
