@@ -32,7 +32,7 @@ int route_lookup_alone() {
     ParsedLine parsed = parse_update_line(lines.read_line() + " ");
     if (parsed.outcome == LineOutcome::kAccepted) table.push_back(std::move(parsed.fields));
   }
-  look_up_routes(disk, kLookupFile, table);
+  RouteLookup(disk, kLookupFile).complete(table);
   return 0;
 }
 

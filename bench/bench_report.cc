@@ -3,24 +3,39 @@
 #include <cstdio>
 
 namespace wp::bench {
+namespace {
 
-void print_report(const std::vector<Row>& rows, const Figures& floor, const std::vector<Target>& targets) {
-  std::printf("%-46s %10s %10s %9s %11s %10s\n", "case (medians)", "wall ms", "cpu ms", "peak MB", "wall/floor",
-              "cpu/floor");
+void print_ratio(const std::optional<double>& ratio) {
+  if (ratio)
+    std::printf(" %10.2fx", *ratio);
+  else
+    std::printf(" %11s", "");
+}
+
+}  // namespace
+
+void print_table(const std::string& title, const std::vector<Row>& rows) {
+  std::printf("%-50s %9s %9s %9s %8s %11s %11s\n", title.c_str(), "wall ms", "user ms", "sys ms", "peak MB",
+              "/copy floor", "/true floor");
   for (const Row& row : rows) {
-    std::printf("%-46s %10.1f %10.1f ", row.label.c_str(), row.figures.wall_ms, row.figures.cpu_ms);
+    std::printf("%-50s %9.1f %9.1f %9.1f ", row.label.c_str(), row.figures.wall_ms, row.figures.user_ms,
+                row.figures.system_ms);
     if (row.show_peak)
-      std::printf("%9.1f", row.figures.peak_mb);
+      std::printf("%8.1f", row.figures.peak_mb);
     else
-      std::printf("%9s", "-");
-    if (row.to_floor)
-      std::printf(" %10.2fx %9.2fx", row.figures.wall_ms / floor.wall_ms, row.figures.cpu_ms / floor.cpu_ms);
+      std::printf("%8s", "-");
+    print_ratio(row.copy_floor_ms ? std::optional<double>(row.figures.wall_ms / *row.copy_floor_ms) : std::nullopt);
+    print_ratio(row.true_floor_ratio);
     std::printf("%s\n", row.failed ? "  (a run stopped in the error trap)" : "");
   }
-  std::printf("\n%-56s %11s %11s  %s\n", "target (wall time)", "measured", "limit", "result");
+  std::printf("\n");
+}
+
+void print_targets(const std::vector<Target>& targets) {
+  std::printf("%-66s %11s %11s  %s\n", "target (wall time, median of the ratios of runs side by side)", "measured", "limit", "result");
   for (const Target& target : targets) {
     bool met = target.measured <= target.limit;
-    std::printf("%-56s %9.2f%-2s %9.2f%-2s  %s\n", target.description.c_str(), target.measured, target.unit.c_str(),
+    std::printf("%-66s %9.2f%-2s %9.2f%-2s  %s\n", target.description.c_str(), target.measured, target.unit.c_str(),
                 target.limit, target.unit.c_str(), met ? "met" : "MISSED");
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,12 +8,16 @@
 
 namespace wp::bench {
 
-/// One line of the figures table.
+/// One line of a figures table.
 struct Row {
   std::string label;
   Figures figures;
-  bool show_peak = true;   // false for rows computed as differences
-  bool to_floor = false;   // print the ratios to the I/O floor
+  bool show_peak = true;  // false for rows computed as differences
+  /// The copy floor's wall time (read every file, copy the WP directory), to
+  /// print the case's ratio to, and the case's ratio to its true floor, when
+  /// it has them.
+  std::optional<double> copy_floor_ms;
+  std::optional<double> true_floor_ratio;
   bool failed = false;
 };
 
@@ -22,11 +27,14 @@ struct Target {
   std::string description;
   double measured = 0;
   double limit = 0;
-  std::string unit;  // "x" for ratios, " MB" for memory
+  std::string unit;  // "x" for ratios, "MB" for memory
 };
 
-/// Prints the table of medians, with ratios to `floor` where asked, and the
-/// targets with their verdicts, to standard output.
-void print_report(const std::vector<Row>& rows, const Figures& floor, const std::vector<Target>& targets);
+/// Prints the table of medians titled `title`, with the ratios where a row
+/// has them, to standard output.
+void print_table(const std::string& title, const std::vector<Row>& rows);
+
+/// Prints the targets with their verdicts to standard output.
+void print_targets(const std::vector<Target>& targets);
 
 }  // namespace wp::bench

@@ -68,13 +68,16 @@ uint64_t read_through(const std::string& path) {
   return pump(path, [](const char*, size_t) {});
 }
 
-void copy_tree(const std::string& from, const std::string& to) {
+void copy_tree(const std::string& from, const std::string& to, const std::set<std::string>& linked) {
   namespace fs = std::filesystem;
   fs::create_directory(to);
   for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-    std::string target = to + "/" + entry.path().filename().string();
+    const std::string name = entry.path().filename().string();
+    const std::string target = to + "/" + name;
     if (entry.is_directory())
       copy_tree(entry.path().string(), target);
+    else if (entry.is_regular_file() && linked.contains(name))
+      fs::create_hard_link(entry.path(), target);
     else if (entry.is_regular_file())
       copy_file(entry.path().string(), target);
   }

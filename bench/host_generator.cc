@@ -27,10 +27,10 @@ void make_bbs_pool(Random& random, HostModel& model) {
   }
 }
 
-void write_parms(const HostModel& model, const std::string& path, long size_limit) {
+void write_parms(const HostModel& model, const std::string& path, const HostOptions& options) {
   std::string text = ";DARVIK_DIR = " + std::string(kWpDir) + "\\\r\n" +
-                     ";WP_FILE_SIZE = " + std::to_string(size_limit) + "\r\n" +
-                     ";WP_FILE_TYPE = L\r\n" +
+                     ";WP_FILE_SIZE = " + std::to_string(options.size_limit) + "\r\n" +
+                     ";WP_FILE_TYPE = " + options.file_type + "\r\n" +
                      "BB_SIGN = " + model.sysop + "\r\n" +
                      "H_LOOKUP_FILE = " + kLookupFile + "\r\n" +
                      "MSG_FILE = " + kMessageFile + "\r\n" +
@@ -61,10 +61,10 @@ HostSummary generate_host(const HostOptions& options, const std::string& directo
   HostSummary summary;
   Random pool_random = stream(options.seed, 0);
   make_bbs_pool(pool_random, model);
-  write_parms(model, directory + "/PARMS.BB", options.size_limit);
+  write_parms(model, directory + "/PARMS.BB", options);
 
   Random wp_random = stream(options.seed, 1);
-  WpDatabaseStats wp = write_wp_database(wp_random, model, wp_dir, options.size_limit);
+  WpDatabaseStats wp = write_wp_database(wp_random, model, wp_dir, options.size_limit, options.file_type);
   summary.buckets = wp.buckets;
   summary.records = wp.records;
   summary.wp_bytes = wp.bytes;

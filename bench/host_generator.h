@@ -12,6 +12,7 @@ struct HostOptions {
   long messages = 65535;           // records of the host message file
   long update_lines = 2500;        // update lines of KELDOR.IN
   long size_limit = 32000;         // ;WP_FILE_SIZE, which the bucket fill follows
+  char file_type = 'L';            // ;WP_FILE_TYPE: 'L' for 360 buckets, 'S' for 36
 };
 
 /// What generate_host() wrote, for a caller to print.
@@ -32,7 +33,8 @@ inline constexpr const char* kLookupFile = "ROUTES.TXT";
 inline constexpr const char* kMessageFile = "MAIL.DAT";
 
 /// Fills the existing directory `directory` with a host: PARMS.BB (WP
-/// directory "WP\", file type L), WP\ with 360 bucket files and UPDATE.NOT,
+/// directory "WP\", the file type of the options), WP\ with its 360 or 36
+/// bucket files and UPDATE.NOT,
 /// KELDOR.IN, the route lookup file and the host message file; no LAST.WPH.
 /// The same options give the same bytes; each file draws from its own
 /// stream of the seed, so hosts that differ only in the lookup size or the

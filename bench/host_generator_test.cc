@@ -164,6 +164,28 @@ TEST_F(GeneratedHost, LookupAndMessageFilesHaveTheirSizesAndLayout) {
   EXPECT_GT(summary_.message_calls, 100);
 }
 
+TEST(HostGenerator, FileTypeSPutsEveryClassInTheBucketsOfItsLastCharacter) {
+  HostDir host;
+  HostOptions options = small_host(7);
+  options.file_type = 'S';
+  HostSummary summary = generate_host(options, host.path());
+  EXPECT_EQ(summary.buckets, 36);
+  EXPECT_NE(host.read("PARMS.BB").find(";WP_FILE_TYPE = S\r\n"), std::string::npos);
+  std::vector<std::string> names = host.files(kWpDir);
+  ASSERT_EQ(names.size(), 37u);  // and UPDATE.NOT
+  std::set<char> classes;
+  for (const std::string& name : names) {
+    if (name == "UPDATE.NOT") continue;
+    ASSERT_EQ(name[0], '0') << name;
+    for (const std::string& line : crlf_lines(host.read(std::string(kWpDir) + "/" + name))) {
+      std::string call = line.substr(2, line.find(' ') - 2);
+      EXPECT_EQ(call.back(), name[1]) << line;
+      classes.insert(class_of(call[call.size() - 2]));
+    }
+  }
+  EXPECT_EQ(classes.size(), 10u);
+}
+
 TEST(HostGenerator, SameSeedSameBytesAndTheLookupSizeChangesOnlyTheLookupFile) {
   HostDir first, again, bigger;
   generate_host(small_host(11), first.path());

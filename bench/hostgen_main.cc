@@ -11,9 +11,11 @@ namespace {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: wp_hostgen --seed N --out DIR [--lookup-bytes B] [--messages N]\n"
-               "Writes a host directory (PARMS.BB, WP\\ with 360 buckets and UPDATE.NOT, KELDOR.IN,\n"
-               "the route lookup file and the host message file), the same for the same seed.\n");
+               "usage: wp_hostgen --seed N --out DIR [--lookup-bytes B] [--messages N] [--update-lines N]\n"
+               "                  [--file-type L|S]\n"
+               "Writes a host directory (PARMS.BB, WP\\ with 360 buckets, or 36 of file type S, and\n"
+               "UPDATE.NOT, KELDOR.IN, the route lookup file and the host message file), the same\n"
+               "for the same seed.\n");
   std::exit(2);
 }
 
@@ -44,6 +46,10 @@ int main(int argc, char** argv) {
       options.lookup_bytes = number(value, 0, 1ULL << 32);
     } else if (option == "--messages") {
       options.messages = static_cast<long>(number(value, 0, 65535));
+    } else if (option == "--update-lines") {
+      options.update_lines = static_cast<long>(number(value, 0, 100000000));
+    } else if (option == "--file-type" && (std::string(value) == "L" || std::string(value) == "S")) {
+      options.file_type = value[0];
     } else {
       usage();
     }

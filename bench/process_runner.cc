@@ -78,7 +78,8 @@ Usage run_measured(const std::vector<std::string>& command, const std::string& d
   auto end = std::chrono::steady_clock::now();
 
   result.wall_ms = std::chrono::duration<double, std::milli>(end - start).count();
-  result.cpu_ms = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+  result.user_ms = milliseconds(usage.ru_utime);
+  result.system_ms = milliseconds(usage.ru_stime);
   if (result.peak_kb == 0) result.peak_kb = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (result.exit_status == 127) throw std::runtime_error("cannot run " + command.front() + " in " + directory);

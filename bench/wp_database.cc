@@ -22,16 +22,20 @@ std::string stored_record(Random& random, HostModel& model, const std::string& c
 
 }  // namespace
 
-WpDatabaseStats write_wp_database(Random& random, HostModel& model, const std::string& wp_dir, long size_limit) {
+WpDatabaseStats write_wp_database(Random& random, HostModel& model, const std::string& wp_dir, long size_limit,
+                                  char file_type) {
   WpDatabaseStats stats;
-  for (int bucket_class = 0; bucket_class < kBucketClasses; ++bucket_class) {
+  // Type S keeps the calls of every class in the bucket of class 0.
+  const bool one_class = file_type == 'S';
+  for (int bucket_class = 0; bucket_class < (one_class ? 1 : kBucketClasses); ++bucket_class) {
     for (char last : kBucketLastChars) {
       bool over = random.percent(4);
       long target = over ? size_limit + random.between(1, size_limit / 16 + 1)
                          : random.between(size_limit / 2, size_limit * 95 / 100);
       std::string content;
       while (static_cast<long>(content.size()) < target) {
-        std::string call = bucket_call(random, bucket_class, last);
+        const int call_class = one_class ? static_cast<int>(random.below(kBucketClasses)) : bucket_class;
+        std::string call = bucket_call(random, call_class, last);
         if (!model.taken.insert(call).second) continue;
         int day = static_cast<int>(random.between(0, kLastStoredDay));
         content += stored_record(random, model, call, day);

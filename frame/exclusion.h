@@ -1,7 +1,5 @@
 #pragma once
 
-#include <bitset>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -22,13 +20,7 @@ class ExclusionList {
   bool excludes(std::string_view call_field) const;
 
  private:
-  /// Every call is marked here by its hash, so that most calls not on the
-  /// list are answered without a look-up: the test runs for every message.
-  static constexpr size_t kMarks = 4096;
-  static size_t mark_of(std::string_view call);
-
-  std::unordered_set<std::string> calls_;
-  std::bitset<kMarks> marks_;
+  std::unordered_set<std::string> calls_;  // upper-cased
 };
 
 /// Reads `wp_dir` + "UPDATE.NOT" to its end; a missing file gives an empty list.

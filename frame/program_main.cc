@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/large_pages.h"
 #include "platform/real_disk.h"
 #include "platform/terminal_screen.h"
 
@@ -50,7 +49,6 @@ int program_main(Program program, int argc, char** argv, ProgramSteps& steps) {
     return 2;
   }
 
-  prefer_large_pages();
   RealDisk disk;
   SystemClock clock;
   std::unique_ptr<Screen> screen;

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   disk.put("ROUTES.TXT", file);
 
   const std::vector<RecordFields> before = table;
-  look_up_routes(disk, "ROUTES.TXT", table);
+  RouteLookup(disk, "ROUTES.TXT").complete(table);
   FUZZ_CHECK(disk.get("ROUTES.TXT") == file);  // the lookup file is only read
   const std::string upper_file = upper_ascii(file);
   for (size_t i = 0; i < table.size(); ++i) {

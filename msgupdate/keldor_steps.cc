@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kTableCapacity = 1998;
 
 // The records read but not yet stored, in input order, and the route
-// lookup file once it has been prepared.
+// lookup file once it has been prepared and read.
 class RecordTable {
  public:
   RecordTable(Run& run, BucketCache& buckets) : run_(run), buckets_(buckets) { entries_.reserve(kTableCapacity); }
@@ -38,8 +38,8 @@ class RecordTable {
   void store_all() {
     if (entries_.empty()) return;
     if (!run_.config.lookup_file.empty()) {
-      if (!lookup_path_) lookup_path_ = prepare_lookup_file(run_);
-      look_up_routes(run_.disk, *lookup_path_, entries_);
+      if (!routes_) routes_.emplace(run_.disk, prepare_lookup_file(run_));
+      routes_->complete(entries_);
     }
     for (RecordFields& fields : entries_) store_record(run_, buckets_, StoreRequest{std::move(fields), false});
     entries_.clear();
@@ -49,7 +49,7 @@ class RecordTable {
   Run& run_;
   BucketCache& buckets_;
   std::vector<RecordFields> entries_;
-  std::optional<std::string> lookup_path_;
+  std::optional<RouteLookup> routes_;  // one read of the file serves every table
 };
 
 }  // namespace
@@ -65,7 +65,7 @@ void KeldorSteps::main_loop(Run& run) {
     show_status_progress(run);
 
     std::string line = lines.read_line() + " ";
-    if (upper(line).find("UPDATE") != std::string::npos) run.results.message_count += 1;
+    if (contains_ignoring_case(line, "UPDATE")) run.results.message_count += 1;
     ParsedLine parsed = parse_update_line(line);
     previous_call = parsed.fields.call;
     if (parsed.outcome != LineOutcome::kAccepted) continue;

@@ -299,7 +299,7 @@ TEST(KeldorSteps, ProgressShowsTheCallOfThePreviousLine) {
                                                          " L N1CALL  ", " L N2CALL  ", " L N2CALL  "}));
 }
 
-TEST(KeldorSteps, CopiesTheLookupFileOnceForAllBatches) {
+TEST(KeldorSteps, CopiesAndReadsTheLookupFileOnceForAllBatches) {
   InMemoryRun r;
   r.disk.put("PARMS.BB", ";DARVIK_DIR=WP\\\r\nTEMP_DIR=C:\\TEMP\\\r\nBB_SIGN=N0SYS\r\n"
                          "H_LOOKUP_FILE=C:\\BBS\\ROUTES.TXT\r\nMSG_FILE=M\r\nMSG_DIR=D\r\n");
@@ -310,7 +310,7 @@ TEST(KeldorSteps, CopiesTheLookupFileOnceForAllBatches) {
   r.disk.put("KELDOR.IN", input);
   r.run();
   EXPECT_EQ(r.disk.reads["C:\\BBS\\ROUTES.TXT"], 1);
-  EXPECT_EQ(r.disk.reads["C:\\TEMP\\ROUTES.TXT"], 2);
+  EXPECT_EQ(r.disk.reads["C:\\TEMP\\ROUTES.TXT"], 1);
   EXPECT_EQ(std::count(r.screen.progress.begin(), r.screen.progress.end(), " S H-routes"), 1);
   EXPECT_EQ(r.disk.get("WP\\00.WP").substr(0, 27), "C~N10000 Q~N0BBS.#NCA E~1\r\n");
   EXPECT_NE(r.disk.get("WP\\08.WP").find("C~N11998 Q~N0BBS.#NCA E~1\r\n"), std::string::npos);

@@ -1,18 +1,13 @@
 #include "msgupdate/route_lookup.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <unordered_map>
+#include <bit>
 #include <utility>
 
 #include "frame/text.h"
 #include "platform/file_ops.h"
-#include "platform/fnv_hash.h"
 #include "platform/line_end.h"
+#include "platform/run_error.h"
 
 namespace wp {
 namespace {
@@ -38,73 +33,76 @@ std::optional<HomeValue> home_value(RecordFields& fields) {
   return HomeValue{field, tag, end};
 }
 
-// FNV-1a: the values are at most six bytes, too short for the general hash
-// to pay, and every line of the file asks for one.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return fnv_hash(text); }
-};
-
-// The entries still to be looked up, by their home BBS value. Most line
-// starts of the file hold none of the values; a filter answers those with a
-// bit test instead of a look-up in the map.
-class PendingValues {
- public:
-  void add(std::string_view value, size_t entry) {
-    entries_[std::string(value)].push_back(entry);
-    filter_[bit(value)] = true;  // stays set once the value is taken: the filter only passes too much
-  }
-
-  /// The held copy of `value` when it is pending, else null.
-  const std::string* find(std::string_view value) const {
-    if (!filter_[bit(value)]) return nullptr;
-    auto found = entries_.find(value);
-    return found == entries_.end() ? nullptr : &found->first;
-  }
-
-  /// The entries waiting for the pending `value`, no longer pending.
-  std::vector<size_t> take(std::string_view value) {
-    auto found = entries_.find(value);
-    std::vector<size_t> entries = std::move(found->second);
-    entries_.erase(found);
-    return entries;
-  }
-
- private:
-  static constexpr size_t kFilterBits = 1 << 16;
-  static size_t bit(std::string_view value) { return TextHash()(value) & (kFilterBits - 1); }
-
-  std::unordered_map<std::string, std::vector<size_t>, TextHash, std::equal_to<>> entries_;
-  std::vector<bool> filter_ = std::vector<bool>(kFilterBits);
-};
-
-void add_if_short(PendingValues& pending, std::vector<RecordFields>& table, size_t entry) {
-  std::optional<HomeValue> value = home_value(table[entry]);
-  if (!value || value->text().empty() || value->text().size() > kLongestShortValue) return;
-  pending.add(value->text(), entry);
-}
-
 bool ends_value(char c) { return c == ' ' || c == '.' || c == '\r' || c == '\n'; }
 
-// The first place of each pending value in `chunk` where it starts a line
-// (after optional spaces) and is followed by a space, ".", CR, LF or the end
-// of the chunk, the chunk read upper-cased. One pass: at each line start
-// every short enough text is a candidate value.
-std::unordered_map<std::string_view, size_t, TextHash> first_places(std::string_view chunk,
-                                                                    const PendingValues& pending) {
-  std::unordered_map<std::string_view, size_t, TextHash> places;
+// A text of at most six bytes as one number: its bytes, then its length
+// above them, so that two texts are alike exactly when their numbers are.
+uint64_t with_length(uint64_t bytes, size_t length) { return bytes | uint64_t{length} << 48; }
+
+uint64_t packed(std::string_view text) {
+  uint64_t bytes = 0;
+  for (char c : text) bytes = bytes << 8 | static_cast<unsigned char>(c);
+  return with_length(bytes, text.size());
+}
+
+// Places per bucket on average, at most.
+constexpr size_t kPlacesPerBucket = 2;
+constexpr size_t kFewestBuckets = 1024;
+
+}  // namespace
+
+RouteLookup::RouteLookup(Disk& disk, std::string_view path) {
+  if (!disk.exists(path)) {
+    disk.open_write(path, WriteMode::kAppend)->close();  // created empty: nothing to find
+    return;
+  }
+  file_ = disk.open_read(path);
+  const uint64_t size = file_->size();
+  // Room for a place every 32 bytes from the start, more than a lookup file
+  // has: growing would copy the places and hold them twice meanwhile.
+  const size_t expected = static_cast<size_t>(std::min<uint64_t>(size / 32, kNoPlace));
+  places_.reserve(expected);
+  earlier_.reserve(expected);
+  link_places(std::bit_ceil(std::max(kFewestBuckets, expected / kPlacesPerBucket)));
+  uint64_t start = 0;
+  while (start < size) {
+    std::string bytes =
+        read_bytes(*file_, start, static_cast<size_t>(std::min<uint64_t>(kLookupChunkSize, size - start)));
+    if (bytes.empty()) break;
+    const bool last = start + bytes.size() >= size;
+    // The chunk: from its first character of code 32 or more through its
+    // last line feed.
+    size_t last_line_feed = bytes.rfind('\n');
+    size_t lead = 0;
+    while (lead < bytes.size() && static_cast<unsigned char>(bytes[lead]) < 32) ++lead;
+    if (last_line_feed != std::string::npos && lead < last_line_feed) {
+      chunks_.push_back({start + lead, start + last_line_feed + 1});
+      note_places(std::string_view(bytes).substr(lead, last_line_feed + 1 - lead));
+    }
+    if (last) break;
+    // The next chunk starts after that line feed; a stretch without one is
+    // passed over whole.
+    start += last_line_feed != std::string::npos ? last_line_feed + 1 : bytes.size();
+  }
+}
+
+void RouteLookup::note_places(std::string_view chunk) {
+  const auto chunk_index = static_cast<uint32_t>(chunks_.size() - 1);
   LineEndWalk line_ends(chunk);
-  char candidate[kLongestShortValue];
   size_t line = 0;
   while (line < chunk.size()) {
     size_t start = line;
     while (start < chunk.size() && chunk[start] == ' ') ++start;
+    // At each line start, every short enough text that a value could be is
+    // a candidate; no value holds a space.
+    uint64_t bytes = 0;
     for (size_t length = 1; length <= kLongestShortValue && start + length <= chunk.size(); ++length) {
-      candidate[length - 1] = upper(chunk[start + length - 1]);
+      const char c = upper(chunk[start + length - 1]);
+      if (c == ' ') break;
+      bytes = bytes << 8 | static_cast<unsigned char>(c);
       size_t after = start + length;
       if (after < chunk.size() && !ends_value(chunk[after])) continue;
-      if (const std::string* value = pending.find(std::string_view(candidate, length)))
-        places.try_emplace(*value, start);
+      add_place({with_length(bytes, length), chunk_index, static_cast<uint32_t>(start)});
     }
     size_t line_end = line_ends.next(start);
     if (line_end == std::string_view::npos) break;
@@ -112,15 +110,51 @@ std::unordered_map<std::string_view, size_t, TextHash> first_places(std::string_
     // The LF of a CR LF starts no value: no home value holds a line end.
     if (chunk[line_end] == '\r' && line < chunk.size() && chunk[line] == '\n') ++line;
   }
-  return places;
 }
 
-// "Q~" and the route that stands at `place`, upper-cased: the non-space
-// characters of the window, up to a CR, an LF, or a space after a ".".
-std::string route_text(std::string_view chunk, size_t place) {
+void RouteLookup::add_place(const Place& place) {
+  // The links are 32 bits; so many places would not fit in memory anyway.
+  if (places_.size() == kNoPlace) throw RunError(err::kOutOfMemory);
+  if (places_.size() >= last_.size() * kPlacesPerBucket) link_places(std::max(kFewestBuckets, last_.size() * 2));
+  uint32_t& last = last_[bucket_of(place.value)];
+  earlier_.push_back(last);
+  last = static_cast<uint32_t>(places_.size());
+  places_.push_back(place);
+}
+
+void RouteLookup::link_places(size_t buckets) {
+  last_.assign(buckets, kNoPlace);
+  for (size_t i = 0; i < places_.size(); ++i) {
+    uint32_t& last = last_[bucket_of(places_[i].value)];
+    earlier_[i] = last;
+    last = static_cast<uint32_t>(i);
+  }
+}
+
+size_t RouteLookup::bucket_of(uint64_t value) const {
+  return static_cast<size_t>((value * 0x9E3779B97F4A7C15u) >> 32) & (last_.size() - 1);
+}
+
+std::optional<RouteLookup::Place> RouteLookup::first_place(uint64_t value, uint32_t from_chunk) const {
+  if (last_.empty()) return std::nullopt;
+  // The chain runs from the last place backwards: the first place is the
+  // last one it meets.
+  std::optional<Place> first;
+  for (uint32_t i = last_[bucket_of(value)]; i != kNoPlace; i = earlier_[i])
+    if (places_[i].value == value && places_[i].chunk >= from_chunk) first = places_[i];
+  return first;
+}
+
+std::string RouteLookup::route_at(const Place& place) {
+  // "Q~" and the route, upper-cased: the non-space characters of the window,
+  // up to a CR, an LF, or a space after a ".". The window ends with its chunk.
+  const Chunk& chunk = chunks_[place.chunk];
+  const uint64_t from = chunk.start + place.at;
+  const std::string window =
+      read_bytes(*file_, from, static_cast<size_t>(std::min<uint64_t>(kRouteWindow, chunk.end - from)));
   std::string route = "Q~";
   bool dot_seen = false;
-  for (char c : chunk.substr(place, kRouteWindow)) {
+  for (char c : window) {
     if (c == '.') dot_seen = true;
     if ((c == ' ' && dot_seen) || c == '\r' || c == '\n') break;
     if (c != ' ') route += upper(c);
@@ -128,54 +162,29 @@ std::string route_text(std::string_view chunk, size_t place) {
   return route;
 }
 
-// Rewrites every pending entry whose value `chunk` holds. An entry is
-// rewritten at most once per chunk; one whose value stays short is pending
-// again for the chunks that follow.
-void search_chunk(std::string_view chunk, std::vector<RecordFields>& table, PendingValues& pending) {
-  struct Found {
-    std::vector<size_t> entries;
-    std::string route;
-  };
-  std::vector<Found> found;
-  for (const auto& [value, place] : first_places(chunk, pending))
-    found.push_back({pending.take(value), route_text(chunk, place)});
-  for (const Found& f : found) {
-    for (size_t entry : f.entries) {
-      HomeValue value = *home_value(table[entry]);
-      value.field->replace(value.tag, value.end - value.tag, f.route);
-      add_if_short(pending, table, entry);
-    }
+std::optional<std::string> RouteLookup::route_of(std::string_view value) {
+  std::optional<std::string> route;
+  uint32_t from_chunk = 0;
+  std::string looked_for(value);
+  // A route found whose value is still short is looked for again after the
+  // chunk that gave it.
+  while (!looked_for.empty() && looked_for.size() <= kLongestShortValue) {
+    const std::optional<Place> place = first_place(packed(looked_for), from_chunk);
+    if (!place) break;
+    route = route_at(*place);
+    looked_for = route->substr(2);
+    from_chunk = place->chunk + 1;
   }
+  return route;
 }
 
-}  // namespace
-
-void look_up_routes(Disk& disk, std::string_view path, std::vector<RecordFields>& table) {
-  if (!disk.exists(path)) {
-    disk.open_write(path, WriteMode::kAppend)->close();  // created empty: nothing to find
-    return;
-  }
-  std::unique_ptr<ReadFile> file = disk.open_read(path);
-  PendingValues pending;
-  for (size_t entry = 0; entry < table.size(); ++entry) add_if_short(pending, table, entry);
-
-  const uint64_t size = file->size();
-  uint64_t start = 0;
-  while (start < size) {
-    std::string bytes = read_bytes(*file, start, static_cast<size_t>(std::min<uint64_t>(kLookupChunkSize, size - start)));
-    if (bytes.empty()) break;
-    const bool last = start + bytes.size() >= size;
-    // The chunk: from its first character of code 32 or more through its
-    // last line feed, read upper-cased.
-    size_t last_line_feed = bytes.rfind('\n');
-    size_t lead = 0;
-    while (lead < bytes.size() && static_cast<unsigned char>(bytes[lead]) < 32) ++lead;
-    if (last_line_feed != std::string::npos && lead < last_line_feed)
-      search_chunk(std::string_view(bytes).substr(lead, last_line_feed + 1 - lead), table, pending);
-    if (last) break;
-    // The next chunk starts after that line feed; a stretch without one is
-    // passed over whole.
-    start += last_line_feed != std::string::npos ? last_line_feed + 1 : bytes.size();
+void RouteLookup::complete(std::vector<RecordFields>& table) {
+  for (RecordFields& fields : table) {
+    const std::optional<HomeValue> value = home_value(fields);
+    if (!value || value->text().empty() || value->text().size() > kLongestShortValue) continue;
+    auto [known, first_time] = routes_.try_emplace(std::string(value->text()));
+    if (first_time) known->second = route_of(known->first);
+    if (known->second) value->field->replace(value->tag, value->end - value->tag, *known->second);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/run_error.h"
+#include "testsupport/forwarding_disk.h"
 #include "testsupport/memory_disk.h"
 
 namespace wp {
@@ -28,7 +29,7 @@ std::vector<std::string> homes_after(const std::string& content, const std::vect
   disk.put(kPath, content);
   std::vector<RecordFields> table;
   for (const std::string& home : homes) table.push_back(entry(home));
-  look_up_routes(disk, kPath, table);
+  RouteLookup(disk, kPath).complete(table);
   std::vector<std::string> result;
   for (const RecordFields& fields : table) result.push_back(fields.home);
   return result;
@@ -90,7 +91,7 @@ TEST(RouteLookup, RewritesEveryEntryAndKeepsTheOtherFields) {
   std::vector<RecordFields> table = {entry(" Q~N0BBS"), entry(" Q~N1BBS", "C~N1CALL"),
                                      entry(" Q~N0BBS", "C~N2CALL"), entry(" Q~N9BBS")};
   table[0].location = " L~Anytown";
-  look_up_routes(disk, kPath, table);
+  RouteLookup(disk, kPath).complete(table);
   EXPECT_EQ(record_text(table[0]), "C~N0CALL Q~N0BBS.#NCA O~930601 L~Anytown\r\n");
   EXPECT_EQ(record_text(table[1]), "C~N1CALL Q~N1BBS.#SCA O~930601\r\n");
   EXPECT_EQ(record_text(table[2]), "C~N2CALL Q~N0BBS.#NCA O~930601\r\n");
@@ -102,7 +103,7 @@ TEST(RouteLookup, TakesTheValueAfterTheFirstQTagOfTheRecord) {
   MemoryDisk disk;
   disk.put(kPath, "AB1 .#X\r\nN0BBS .#NCA\r\n");
   std::vector<RecordFields> table = {entry(" Q~N0BBS", "C~N0Q~AB1")};
-  look_up_routes(disk, kPath, table);
+  RouteLookup(disk, kPath).complete(table);
   EXPECT_EQ(table[0].call, "C~N0Q~AB1.#X");
   EXPECT_EQ(table[0].home, " Q~N0BBS");
 }
@@ -146,6 +147,62 @@ TEST(RouteLookup, PassesOverAStretchWithoutLineFeed) {
   EXPECT_EQ(homes_after(file, {" Q~N1BBS"}).front(), " Q~N1BBS.#SCA");
 }
 
+// A disk that counts the bytes read from its files.
+class CountingDisk : public ForwardingDisk {
+ public:
+  explicit CountingDisk(Disk& inner) : ForwardingDisk(inner) {}
+  std::unique_ptr<ReadFile> open_read(std::string_view name) override {
+    return std::make_unique<CountedFile>(ForwardingDisk::open_read(name), bytes_read);
+  }
+  uint64_t bytes_read = 0;
+
+ private:
+  class CountedFile : public ReadFile {
+   public:
+    CountedFile(std::unique_ptr<ReadFile> inner, uint64_t& count) : inner_(std::move(inner)), count_(count) {}
+    uint64_t size() override { return inner_->size(); }
+    size_t read_at(uint64_t offset, char* buffer, size_t count) override {
+      size_t got = inner_->read_at(offset, buffer, count);
+      count_ += got;
+      return got;
+    }
+
+   private:
+    std::unique_ptr<ReadFile> inner_;
+    uint64_t& count_;
+  };
+};
+
+TEST(RouteLookup, ReadsTheFileOnceForEveryTableOfARun) {
+  // Seven chunks; the routes stand in the last, one BBS is only given twice
+  // without route before its route in a later chunk, and one is missing.
+  std::string file = filler(100) + "N5BBS\r\n" + filler(300) + "N5BBS\r\n" + filler(300);
+  for (int i = 0; i < 5; ++i) file += "N" + std::to_string(i) + "BBS .#R" + std::to_string(i) + "\r\n";
+  file += filler(1000) + "N5BBS .#LATE\r\n";
+  MemoryDisk memory;
+  memory.put(kPath, file);
+  CountingDisk disk(memory);
+  RouteLookup lookup(disk, kPath);
+  // A chunk reads again what followed the last line feed of the one before.
+  const uint64_t one_pass = disk.bytes_read;
+  EXPECT_GE(one_pass, file.size());
+  EXPECT_LT(one_pass, file.size() + 7 * 100);
+  for (int table_number = 0; table_number < 50; ++table_number) {
+    std::vector<RecordFields> table;
+    for (int i = 0; i < 8; ++i) table.push_back(entry(" Q~N" + std::to_string((table_number + i) % 8) + "BBS"));
+    lookup.complete(table);
+    for (int i = 0; i < 8; ++i) {
+      const int bbs = (table_number + i) % 8;
+      const std::string home = " Q~N" + std::to_string(bbs) + "BBS";
+      const std::string expected = bbs < 5 ? home + ".#R" + std::to_string(bbs) : bbs == 5 ? home + ".#LATE" : home;
+      ASSERT_EQ(table[static_cast<size_t>(i)].home, expected) << table_number;
+      ASSERT_EQ(table[static_cast<size_t>(i)].home, home_after(file, home)) << table_number;
+    }
+  }
+  // Beyond the one pass, at most the route window of each value's places.
+  EXPECT_LE(disk.bytes_read - one_pass, 8u * 3u * 60u);
+}
+
 // A disk that lets nothing be written: a read-only lookup file.
 class ReadOnlyDisk : public MemoryDisk {
  public:
@@ -158,11 +215,11 @@ TEST(RouteLookup, OnlyReadsTheFileAndCreatesAMissingOne) {
   ReadOnlyDisk read_only;
   read_only.put(kPath, "N0BBS .#NCA\r\n");
   std::vector<RecordFields> table = {entry(" Q~N0BBS")};
-  look_up_routes(read_only, kPath, table);
+  RouteLookup(read_only, kPath).complete(table);
   EXPECT_EQ(table[0].home, " Q~N0BBS.#NCA");
 
   MemoryDisk disk;
-  look_up_routes(disk, kPath, table);
+  RouteLookup(disk, kPath).complete(table);
   EXPECT_TRUE(disk.exists(kPath));
   EXPECT_EQ(disk.get(kPath), "");
 }

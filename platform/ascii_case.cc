@@ -21,9 +21,13 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool contains_ignoring_case(std::string_view text, std::string_view part) {
-  for (size_t at = 0; at + part.size() <= text.size(); ++at)
-    if (equal_ignoring_case(text.substr(at, part.size()), part)) return true;
+bool contains_ignoring_case(std::string_view text, std::string_view word) {
+  if (word.empty()) return true;
+  const char first_upper = upper(word.front()), first_lower = lower(word.front());
+  for (size_t at = 0; at + word.size() <= text.size(); ++at) {
+    const char c = text[at];
+    if ((c == first_upper || c == first_lower) && equal_ignoring_case(text.substr(at, word.size()), word)) return true;
+  }
   return false;
 }
 

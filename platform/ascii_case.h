@@ -22,8 +22,8 @@ std::string lower(std::string_view text);
 /// True when `a` and `b` differ at most in the case of their letters.
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 
-/// True when `text` holds `part` somewhere, ignoring the case of their
-/// letters; every text holds "".
-bool contains_ignoring_case(std::string_view text, std::string_view part);
+/// True when `text` holds `word` in any case of its letters, as the
+/// upper-cased text would hold the upper-cased word; no copy is made.
+bool contains_ignoring_case(std::string_view text, std::string_view word);
 
 }  // namespace wp

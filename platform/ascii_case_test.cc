@@ -21,16 +21,19 @@ TEST(AsciiCase, OnlyTheLettersAToZHaveACase) {
   for (const Case& c : cases) EXPECT_EQ(equal_ignoring_case(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
 
-TEST(AsciiCase, ContainsIgnoringCase) {
+TEST(AsciiCase, ContainsAWordInAnyCaseAsTheUpperCasedTextWould) {
   struct Case {
-    std::string_view text, part;
+    std::string_view text, word;
     bool contained;
   } cases[] = {
-      {"Pine Hollow MN", "hollow", true}, {"Pine Hollow MN", "mn", true}, {"Pine Hollow MN", "", true},
-      {"", "", true},                      {"MN", "MNX", false},          {"K\x94ln", "K\x99LN", false},
-      {"Lakeside", "kes", true},           {"La@e", "la`e", false},
+      {"N0QRP UPDATE Expires", "UPDATE", true}, {"wp updates", "UPDATE", true}, {"UpDaTe", "update", true},
+      {"UPDAT", "UPDATE", false},               {"U P D A T E", "UPDATE", false}, {"", "UPDATE", false},
+      {"x", "", true},                           {"\xe4pdate", "UPDATE", false}, {"uupdate", "UPDATE", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(contains_ignoring_case(c.text, c.part), c.contained) << c.text << " " << c.part;
+  for (const Case& c : cases) {
+    EXPECT_EQ(contains_ignoring_case(c.text, c.word), c.contained) << c.text;
+    EXPECT_EQ(contains_ignoring_case(c.text, c.word), upper(c.text).find(upper(c.word)) != std::string::npos);
+  }
 }
 
 }  // namespace

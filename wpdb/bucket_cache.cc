@@ -35,7 +35,7 @@ BucketText read_bucket(Run& run, const std::string& path) {
 }  // namespace
 
 HeldBucket& BucketCache::bucket(Run& run, std::string_view name) {
-  if (auto found = by_name_.find(std::string(name)); found != by_name_.end()) {
+  if (auto found = by_name_.find(name); found != by_name_.end()) {
     run.last_file_name = found->second->path;
     return *found->second;
   }

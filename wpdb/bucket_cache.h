@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,7 +63,11 @@ class BucketCache {
   // In the order first asked for; they are written in the byte order of
   // their paths.
   std::vector<std::unique_ptr<HeldBucket>> buckets_;
-  std::unordered_map<std::string, HeldBucket*> by_name_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  std::unordered_map<std::string, HeldBucket*, NameHash, std::equal_to<>> by_name_;
   NotedKeys noted_;
 };
 

@@ -22,9 +22,16 @@ size_t BucketText::find_key(std::string_view key) {
 
 void BucketText::replace(size_t at, size_t removed, std::string_view with) {
   const size_t needed = text_.size() - removed + with.size();
-  // The string's own growth would double a full bucket's memory.
-  if (needed > text_.capacity()) text_.reserve(needed + kRoomToGrow);
-  text_.replace(at, removed, with);
+  if (needed > text_.capacity()) {
+    // Made anew at the size asked for: a string asked to grow by less than
+    // its length, by reserve() or by replace(), doubles its memory.
+    std::string grown;
+    grown.reserve(needed + needed / 8 + kRoomToGrow);
+    grown.append(text_, 0, at).append(with).append(text_, at + removed);
+    text_.swap(grown);
+  } else {
+    text_.replace(at, removed, with);
+  }
   length_ = text_.size();
   if (indexed_) keys_.replaced(text_, at, removed, with.size());
 }

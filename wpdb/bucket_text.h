@@ -15,7 +15,9 @@ class BucketText {
  public:
   /// Room added when a change outgrows the text: a few records, so that a
   /// bucket that grows by one record at a time is not copied for each. A
-  /// text read for changing is best given this room from the start.
+  /// text read for changing is best given this room from the start. A text
+  /// that outgrows it gets this room again and an eighth of its length more,
+  /// never the double that a string's own growth would give.
   static constexpr size_t kRoomToGrow = 1024;
 
   /// A bucket holding `content`.

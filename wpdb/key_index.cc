@@ -1,6 +1,7 @@
 #include "wpdb/key_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "platform/fnv_hash.h"
@@ -39,7 +40,8 @@ void KeyIndex::add_line_starts(std::string_view text, size_t from, size_t throug
       size_t space = at;
       for (; space < text.size() && text[space] != ' '; ++space) hash = fnv_step(hash, text[space]);
       if (space == text.size()) return;  // no later key has a space either
-      add(hash, static_cast<uint32_t>(at));
+      positions_.push_back(static_cast<uint32_t>(at));
+      hashes_.push_back(hash);
     }
     size_t end = line_end(at);
     if (end == std::string_view::npos) return;
@@ -49,40 +51,28 @@ void KeyIndex::add_line_starts(std::string_view text, size_t from, size_t throug
   }
 }
 
-inline void KeyIndex::add(uint32_t hash, uint32_t at) {
-  // Removed entries keep their slots until the next rehash, which leaves
-  // room for as many entries again.
-  if ((positions_.size() + 1) * 4 > slots_.size() * 3) rehash(2 * live_ + 1);
-  size_t slot = home_slot(hash);
-  while (slots_[slot].entry != kFree) slot = next_slot(slot);
-  slots_[slot] = {hash, static_cast<uint32_t>(positions_.size())};
-  positions_.push_back(at);
-  ++live_;
-  last_at_ = std::max(last_at_, at);
+void KeyIndex::link(uint32_t entry) {
+  size_t slot = home_slot(hashes_[entry]);
+  while (slots_[slot] != kFree) slot = (slot + 1) & (slots_.size() - 1);
+  slots_[slot] = entry;
 }
 
-void KeyIndex::rehash(size_t entries) {
-  const size_t count = std::max(kFewestSlots, entries + entries / 2);  // 2/3 full with `entries`
-  std::vector<Slot> old_slots(count, Slot{0, kFree});
-  old_slots.swap(slots_);
-  std::vector<uint32_t> old_positions;
-  old_positions.swap(positions_);
-  positions_.reserve(entries);
-  live_ = 0;
-  last_at_ = 0;
-  for (const Slot& slot : old_slots)
-    if (slot.entry != kFree && old_positions[slot.entry] != kRemoved) add(slot.hash, old_positions[slot.entry]);
+void KeyIndex::link_all() {
+  const size_t count = std::bit_ceil(std::max(kFewestSlots, 2 * positions_.size()));
+  slots_.assign(count, kFree);
+  shift_ = 32 - std::countr_zero(count);
+  for (uint32_t entry = 0; entry < positions_.size(); ++entry) link(entry);
 }
 
 void KeyIndex::build(std::string_view text) {
-  slots_.clear();
   positions_.clear();
-  live_ = 0;
-  last_at_ = 0;
+  hashes_.clear();
   // About one record in 70 bytes: room for them all from the start.
-  rehash(text.size() / 64);
+  positions_.reserve(text.size() / 64);
+  hashes_.reserve(text.size() / 64);
   LineEndWalk walk(text);
   add_line_starts(text, 0, text.size(), [&](size_t at) { return walk.next(at); });
+  link_all();
 }
 
 size_t KeyIndex::find(std::string_view text, std::string_view key) const {
@@ -95,13 +85,14 @@ size_t KeyIndex::find(std::string_view text, std::string_view key) const {
   }
   if (slots_.empty()) return std::string_view::npos;
   const uint32_t hash = fnv_hash(key);
-  size_t first = std::string_view::npos;
-  for (size_t slot = home_slot(hash); slots_[slot].entry != kFree; slot = next_slot(slot)) {
-    if (slots_[slot].hash != hash) continue;
-    const uint32_t at = positions_[slots_[slot].entry];
-    if (at != kRemoved && at < first && key_stands_at(text, key, at)) first = at;
+  // Entries stand in the order of the text: the first line of the key is
+  // the lowest entry that holds it.
+  uint32_t first = kFree;
+  for (size_t slot = home_slot(hash); slots_[slot] != kFree; slot = (slot + 1) & (slots_.size() - 1)) {
+    const uint32_t entry = slots_[slot];
+    if (hashes_[entry] == hash && entry < first && key_stands_at(text, key, positions_[entry])) first = entry;
   }
-  return first;
+  return first == kFree ? std::string_view::npos : positions_[first];
 }
 
 void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t inserted) {
@@ -111,33 +102,54 @@ void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t
   size_t from = at;
   while (from > 0 && text[from - 1] != ' ') --from;
   const size_t old_end = at + removed;
-  // A record added at the end, the usual change, leaves every entry alone.
-  if (live_ > 0 && last_at_ >= from) {
-    // The greatest entry moves with the others after the change, unless the
-    // change took it: then it is the greatest of those before.
-    const bool last_moves = last_at_ > old_end;
-    uint32_t greatest_before = 0;
-    for (uint32_t& position : positions_) {
-      if (position > old_end) {
-        // Every entry after the change moves alike; its hash stays.
-        if (position != kRemoved) position = static_cast<uint32_t>(position - removed + inserted);
-      } else if (position >= from) {
-        position = kRemoved;
-        --live_;
-      } else {
-        greatest_before = std::max(greatest_before, position);
-      }
-    }
-    last_at_ = last_moves ? static_cast<uint32_t>(last_at_ - removed + inserted) : greatest_before;
-  }
+  const auto first = std::lower_bound(positions_.begin(), positions_.end(), from);
+  const auto after = std::upper_bound(first, positions_.end(), old_end);
+  const size_t first_entry = static_cast<size_t>(first - positions_.begin());
+  const size_t touched = static_cast<size_t>(after - first);
+  // Every entry after the change moves alike; its hash stays.
+  for (auto moved = after; moved != positions_.end(); ++moved)
+    *moved = static_cast<uint32_t>(*moved - removed + inserted);
+
+  // The entries of the changed lines, made behind the others, then put in
+  // place of the touched ones.
+  const size_t kept = positions_.size();
   add_line_starts(text, from, at + inserted, [&](size_t from) { return find_line_end(text, from); });
+  const size_t made = positions_.size() - kept;
+  if (touched == 0 && first_entry == kept) {
+    // Added at the end, the usual change: the others stay where they are.
+    if (2 * positions_.size() > slots_.size()) {
+      link_all();
+    } else {
+      for (size_t entry = kept; entry < positions_.size(); ++entry) link(static_cast<uint32_t>(entry));
+    }
+    return;
+  }
+  const bool same_keys = made == touched && std::equal(hashes_.begin() + static_cast<std::ptrdiff_t>(kept),
+                                                       hashes_.end(), hashes_.begin() + static_cast<std::ptrdiff_t>(first_entry));
+  if (same_keys) {
+    // A record replaced by one of the same key: its entry only moves, if at all.
+    std::copy(positions_.begin() + static_cast<std::ptrdiff_t>(kept), positions_.end(),
+              positions_.begin() + static_cast<std::ptrdiff_t>(first_entry));
+    positions_.resize(kept);
+    hashes_.resize(kept);
+    return;
+  }
+  auto splice = [&](std::vector<uint32_t>& values) {
+    std::vector<uint32_t> fresh(values.begin() + static_cast<std::ptrdiff_t>(kept), values.end());
+    values.resize(kept);
+    const auto at_first = values.begin() + static_cast<std::ptrdiff_t>(first_entry);
+    values.insert(values.erase(at_first, at_first + static_cast<std::ptrdiff_t>(touched)), fresh.begin(), fresh.end());
+  };
+  splice(positions_);
+  splice(hashes_);
+  link_all();
 }
 
 void KeyIndex::clear() {
-  std::vector<Slot>().swap(slots_);
   std::vector<uint32_t>().swap(positions_);
-  live_ = 0;
-  last_at_ = 0;
+  std::vector<uint32_t>().swap(hashes_);
+  std::vector<uint32_t>().swap(slots_);
+  shift_ = 32;
 }
 
 }  // namespace wp
