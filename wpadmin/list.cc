@@ -132,43 +132,6 @@ class Matches {
 
   size_t count() const { return count_; }
 
-  /// Sorts the rows by call, those of one call in the order of the files.
-  void sort() {
-    // The keys of the rows of each arena, in order, are those of the calls
-    // of one first byte, each call's in the order of the files.
-    keys_ = std::make_unique_for_overwrite<Key[]>(count_);
-    size_t made = 0;
-    size_t most = 0;  // keys of one arena
-    std::vector<size_t> ends;
-    for (const Arena& arena : arenas_) {
-      const size_t start = made;
-      arena.for_each_block([&](std::string_view block) {
-        for (size_t at = 0; at < block.size();) {
-          const Row* row = reinterpret_cast<const Row*>(block.data() + at);
-          keys_[made++] = {call_prefix(row->call()), row};
-          at += row->stored_size();
-        }
-      });
-      ends.push_back(made);
-      most = std::max(most, made - start);
-    }
-    const std::unique_ptr<Key[]> spare = std::make_unique_for_overwrite<Key[]>(most);
-    size_t start = 0;
-    for (size_t end : ends) {
-      const std::span<Key> keys(keys_.get() + start, end - start);
-      radix_sort(keys, std::span<Key>(spare.get(), keys.size()), [](const Key& key) { return key.prefix; });
-      start = end;
-    }
-    // Calls of eight bytes and more that begin alike are ordered by the
-    // rest of their bytes; the sort kept each call's rows in file order.
-    for (Key* run = keys_.get(); run != keys_.get() + count_;) {
-      Key* end = std::find_if(run, keys_.get() + count_, [&](const Key& key) { return key.prefix != run->prefix; });
-      if ((run->prefix & 0xFF) != 0 && end - run > 1)
-        std::stable_sort(run, end, [](const Key& a, const Key& b) { return a.row->call() < b.row->call(); });
-      run = end;
-    }
-  }
-
   /// The rows as a table, each padded field as wide as the widest of its
   /// column; every byte of code page 437 shows as one character.
   void print_table(Output& out) const {
@@ -177,11 +140,7 @@ class Matches {
     size_t column[kTableFieldCount] = {};
     for (size_t field = 0; field < kPaddedFields; ++field) column[field + 1] = column[field] + widths_[field] + 2;
     const size_t padded = column[kPaddedFields];
-    for (size_t i = 0; i < count_; ++i) {
-      const char* ahead = row_ahead(i);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-      const Row& row = *keys_[i].row;
+    for_each_in_order([&](const Row& row) {
       const TableFields fields = row.fields();
       size_t bytes = 0;
       for (std::string_view field : fields) bytes += field.size();
@@ -200,33 +159,67 @@ class Matches {
       while (at > start && at[-1] == ' ') --at;
       *at++ = '\n';
       out.commit(at);
-    }
+    });
   }
 
   /// The rows as one JSON array of the objects of export --json.
   void print_json(Output& out) const {
     out << '[';
-    for (size_t i = 0; i < count_; ++i) {
-      const char* ahead = row_ahead(i);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-      const Row& row = *keys_[i].row;
-      out << (i == 0 ? "\n  " : ",\n  ");
+    bool first = true;
+    for_each_in_order([&](const Row& row) {
+      out << (first ? "\n  " : ",\n  ");
+      first = false;
       const Row::WholeLine whole = row.whole();
       files_[whole.bucket].put_row(out, row.line(), shown_record(row.line()), whole.number);
-    }
-    out << (count_ == 0 ? "]\n" : "\n]\n");
+    });
+    out << (first ? "]\n" : "\n]\n");
   }
 
  private:
-  // In the order of calls the rows are read from all over their arena, and
-  // each would wait for memory: the row some keys ahead is fetched while
-  // one is printed. (The fetch is written in the loop itself: GCC drops it
-  // from a helper function, which it takes for one without effect.)
-  static constexpr size_t kPrefetchDistance = 16;
-  const char* row_ahead(size_t i) const {
-    return reinterpret_cast<const char*>(keys_[i + kPrefetchDistance < count_ ? i + kPrefetchDistance : i].row);
+  // Calls `visit` with each row in the order of calls, those of one call
+  // in the order of the files. The rows of one first byte of the call stand
+  // in one arena: its keys are made, sorted and visited before the next's,
+  // in memory used again for each.
+  template <typename Visit>
+  void for_each_in_order(Visit visit) const {
+    size_t most = 0;
+    for (size_t rows : rows_in_) most = std::max(most, rows);
+    const std::unique_ptr<Key[]> keys = std::make_unique_for_overwrite<Key[]>(most);
+    const std::unique_ptr<Key[]> spare = std::make_unique_for_overwrite<Key[]>(most);
+    for (size_t first = 0; first < std::size(arenas_); ++first) {
+      // In the arena's order: the order of the files.
+      size_t count = 0;
+      arenas_[first].for_each_block([&](std::string_view block) {
+        for (size_t at = 0; at < block.size();) {
+          const Row* row = reinterpret_cast<const Row*>(block.data() + at);
+          keys[count++] = {call_prefix(row->call()), row};
+          at += row->stored_size();
+        }
+      });
+      const std::span<Key> sorted(keys.get(), count);
+      radix_sort(sorted, std::span<Key>(spare.get(), count), [](const Key& key) { return key.prefix; });
+      // Calls of eight bytes and more that begin alike are ordered by the
+      // rest of their bytes; the sort kept each call's rows in file order.
+      for (auto run = sorted.begin(); run != sorted.end();) {
+        auto end = std::find_if(run, sorted.end(), [&](const Key& key) { return key.prefix != run->prefix; });
+        if ((run->prefix & 0xFF) != 0 && end - run > 1)
+          std::stable_sort(run, end, [](const Key& a, const Key& b) { return a.row->call() < b.row->call(); });
+        run = end;
+      }
+      // In the order of calls the rows are read from all over their arena,
+      // and each would wait for memory: the row some keys ahead is fetched
+      // while one is visited. (The fetch is written in the loop itself: GCC
+      // drops it from a helper function, which it takes for one without
+      // effect.)
+      for (size_t i = 0; i < count; ++i) {
+        const char* ahead = reinterpret_cast<const char*>(keys[std::min(i + kPrefetchDistance, count - 1)].row);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+        visit(*keys[i].row);
+      }
+    }
   }
+  static constexpr size_t kPrefetchDistance = 16;
 
   // Copies the record into the arena of its call's first byte.
   void keep(const BucketLine& line, uint32_t bucket, const TableFields& fields) {
@@ -243,6 +236,7 @@ class Matches {
     }
     const unsigned char first = fields[0].empty() ? 0 : static_cast<unsigned char>(fields[0][0]);
     Arena& arena = arenas_[first];
+    ++rows_in_[first];
     if (header.whole_line) {
       const Row::WholeLine whole{static_cast<uint32_t>(line.text.size()), static_cast<uint32_t>(line.number), bucket};
       char* const start = arena.take(sizeof(Row) + sizeof whole + line.text.size());
@@ -263,7 +257,7 @@ class Matches {
   BucketStream stream_;
   std::vector<RowFile> files_;  // of the bucket files read, in order, for JSON
   Arena arenas_[256];           // the rows, by the first byte of their calls
-  std::unique_ptr<Key[]> keys_;  // count_ of them, once sorted
+  size_t rows_in_[256] = {};    // of each arena
   size_t buckets_ = 0;  // read so far
   size_t count_ = 0;
   size_t widths_[kPaddedFields] = {};
@@ -286,7 +280,6 @@ int run_list(Tool& tool, const Arguments& arguments) {
     tool.out << static_cast<long>(matches.count()) << '\n';
     return status;
   }
-  matches.sort();
   if (json)
     matches.print_json(tool.out);
   else
