@@ -79,7 +79,7 @@ std::vector<std::vector<CaseResult>> run_cases(const std::vector<Case>& cases, c
         if (states[state] == HostState::kWrittenOut) write_out(scratch);
         Usage usage = run_measured(the_case.command, scratch);
         CaseResult& result = results[state][i];
-        if (usage.exit_status != 0 || fs::exists(scratch + "/ERROR.LOG")) result.failed = true;
+        if (usage.exit_status != the_case.expected_status || fs::exists(scratch + "/ERROR.LOG")) result.failed = true;
         result.runs.push_back(usage);
       }
     }

@@ -20,6 +20,8 @@ struct Case {
   /// Runs right beside the case after it, the two of them in turns first, so
   /// that their ratio compares runs under the same load of the machine.
   bool beside_next = false;
+  /// The exit status of a run that did its whole job.
+  int expected_status = 0;
 };
 
 /// The state of a fresh copy when its run starts.
@@ -34,7 +36,7 @@ struct CaseResult {
   std::string label;
   std::vector<Usage> runs;
   /// Set when a run left an ERROR.LOG (stopped by the error trap) or did not
-  /// exit with status 0, so that its figures are not the full job's.
+  /// exit with its expected status, so that its figures are not the full job's.
   bool failed = false;
 };
 

@@ -1,5 +1,5 @@
-// wp_bench: whole runs of keldor and mirtas on generated hosts, against the
-// I/O the same runs cannot avoid. See "Benchmark" in README.md.
+// wp_bench: whole runs of keldor, mirtas and wpadmin on generated hosts,
+// against the I/O the same runs cannot avoid. See "Benchmark" in README.md.
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +33,7 @@ struct Settings {
   std::string work;  // empty: a temporary directory, removed at the end
   std::string keldor = KELDOR_PATH;
   std::string mirtas = MIRTAS_PATH;
+  std::string wpadmin = WPADMIN_PATH;
   /// As a regression guard: the time limits are widened by this factor (the
   /// memory limits stay), the hosts with many lines are smaller, and a missed
   /// target makes the exit status 1.
@@ -44,10 +45,11 @@ struct Settings {
 [[noreturn]] void usage() {
   std::fprintf(stderr,
                "usage: wp_bench [--runs N] [--seed N] [--work DIR] [--keldor PATH] [--mirtas PATH]\n"
-               "                [--guard FACTOR] [--settle | --copied]\n"
-               "Generates hosts, runs keldor and mirtas on fresh copies of them N times (default 5)\n"
-               "and prints the medians against the I/O floors and the targets, with each copy as\n"
-               "copied and written out to the disk first (--copied, --settle: only the one).\n"
+               "                [--wpadmin PATH] [--guard FACTOR] [--settle | --copied]\n"
+               "Generates hosts, runs keldor, mirtas and wpadmin on fresh copies of them N times\n"
+               "(default 5) and prints the medians against the I/O floors (wpadmin: against reading\n"
+               "the WP directory with cat) and the targets, with each copy as copied and written\n"
+               "out to the disk first (--copied, --settle: only the one).\n"
                "With --guard, the time targets are FACTOR times wider, the largest hosts smaller,\n"
                "the copies only as copied, and a miss exits 1.\n");
   std::exit(2);
@@ -73,6 +75,8 @@ Settings parse(int argc, char** argv) {
       settings.keldor = fs::absolute(value).string();  // the programs run in the host copy
     else if (option == "--mirtas")
       settings.mirtas = fs::absolute(value).string();
+    else if (option == "--wpadmin")
+      settings.wpadmin = fs::absolute(value).string();
     else if (option == "--guard")
       settings.guard_factor = std::max(1.0, std::atof(value.c_str()));
     else
@@ -149,6 +153,10 @@ const std::string kLookupNone = "lookup process, empty lookup file";
 const std::string kLookupSmall = "lookup process, lookup file 0.5 MB";
 const std::string kLookupMid = "lookup process, lookup file 2 MB";
 const std::string kLookupLarge = "lookup process, lookup file 8 MB";
+const std::string kReadWp = "cat WP/* (reading the WP directory)";
+// The wpadmin commands that read the whole database, each against kReadWp.
+const std::string kWpadminCommands[] = {"check", "list", "export", "map"};
+std::string wpadmin_label(const std::string& command) { return "wpadmin " + command; }
 
 // The figures of one state by case label.
 using FiguresByLabel = std::map<std::string, Figures>;
@@ -233,6 +241,12 @@ Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
   if (!guard) suite.add({kLookupSmall, generate_host_in(work, "lookup-0.5MB", small_lookup), lookup, nullptr});
   suite.add({kLookupMid, host_keldor, lookup, nullptr});
   suite.add({kLookupLarge, host_large_lookup, lookup, nullptr});
+  // Reading the WP directory and the wpadmin commands side by side, their
+  // output to /dev/null; check finds the buckets over the limit.
+  suite.add({kReadWp, host, {"/bin/sh", "-c", "cat WP/*"}, nullptr, true});
+  for (const std::string& command : kWpadminCommands)
+    suite.add({wpadmin_label(command), host, {settings.wpadmin, command}, nullptr, command != "map",
+               command == "check" ? 1 : 0});
   return labels;
 }
 
@@ -289,6 +303,8 @@ FiguresByLabel report_state(HostState state, const Suite& suite, const std::vect
   ratio_target("mirtas M no new messages: 65,535 / 100 records" + when, kMirtasFull, kMirtasFew, 1.2);
   targets.push_back({"route lookup alone: 8 MB / 2 MB (medians less empty file)" + when,
                      lookup_large.wall_ms / lookup_mid.wall_ms, 4.5, "x", std::nullopt});
+  for (const std::string& command : kWpadminCommands)
+    ratio_target(wpadmin_label(command) + " / cat WP/*" + when, wpadmin_label(command), kReadWp, 2.0);
   return figures;
 }
 
@@ -310,11 +326,13 @@ int benchmark(const Settings& settings) {
     FiguresByLabel figures = report_state(settings.states[state], suite, results[state], labels, targets, failed);
     for (const std::string& label : {kKeldor, kMirtasFirst, kMirtasFull})
       full_host_peak = std::max(full_host_peak, figures[label].peak_mb);
+    for (const std::string& command : kWpadminCommands)
+      full_host_peak = std::max(full_host_peak, figures[wpadmin_label(command)].peak_mb);
     many_lines_peak = std::max(many_lines_peak, figures[labels.many_lines].peak_mb);
   }
   if (settings.guard_factor > 0)
     for (Target& target : targets) target.limit *= settings.guard_factor;
-  targets.push_back({"peak memory, keldor and mirtas on the full-size host", full_host_peak, 24, "MB", std::nullopt});
+  targets.push_back({"peak memory, keldor, mirtas and wpadmin on the full-size host", full_host_peak, 24, "MB", std::nullopt});
   // The lookup file's index grows with the file: the larger one is shown,
   // not held to this.
   targets.push_back({"peak memory, keldor with many lines, lookup file 2 MB", many_lines_peak, 32, "MB", std::nullopt});

@@ -32,7 +32,9 @@ HostNumber clamp_to_single(double value) {
   return static_cast<HostNumber>(value);
 }
 
-HostNumber read_radix_number(Cursor& cursor, int radix) {
+// Reads the digits of a whole number in `radix`; `found` tells whether
+// there was one.
+HostNumber read_radix_number(Cursor& cursor, int radix, bool& found) {
   double value = 0;
   for (;;) {
     int c = cursor.peek();
@@ -43,24 +45,25 @@ HostNumber read_radix_number(Cursor& cursor, int radix) {
     if (digit < 0 || digit >= radix) break;
     value = std::fmin(value * radix + digit, 1e300);
     cursor.advance();
+    found = true;
   }
   return clamp_to_single(value);
 }
 
-}  // namespace
-
-HostNumber read_number(std::string_view text) {
-  Cursor cursor(text);
+// Reads the number at the cursor as read_number says, leaving the cursor
+// where reading stopped; `found` tells whether there was a number.
+HostNumber read_number_at(Cursor& cursor, bool& found) {
+  found = false;
   if (cursor.peek() == '&') {
     cursor.advance();
     int letter = cursor.peek();
     if (letter == 'H') {
       cursor.advance();
-      return read_radix_number(cursor, 16);
+      return read_radix_number(cursor, 16, found);
     }
     if (letter == 'O') {
       cursor.advance();
-      return read_radix_number(cursor, 8);
+      return read_radix_number(cursor, 8, found);
     }
     return 0;  // "&" begins no number unless the H or O of a prefix follows
   }
@@ -81,6 +84,7 @@ HostNumber read_number(std::string_view text) {
     cursor.advance();
   }
   if (!digits) return 0;
+  found = true;
   // The exponent letters count in upper case only: "9e0601" is 9, not a
   // number too large to be a date.
   if (c == 'E' || c == 'D') {
@@ -100,6 +104,21 @@ HostNumber read_number(std::string_view text) {
     number += std::to_string(negative ? -exponent : exponent);
   }
   return clamp_to_single(std::strtod(number.c_str(), nullptr));
+}
+
+}  // namespace
+
+HostNumber read_number(std::string_view text) {
+  Cursor cursor(text);
+  bool found;
+  return read_number_at(cursor, found);
+}
+
+bool is_number_text(std::string_view text) {
+  Cursor cursor(text);
+  bool found;
+  read_number_at(cursor, found);
+  return found && cursor.peek() == -1;
 }
 
 std::string number_text(HostNumber value) {

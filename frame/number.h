@@ -26,4 +26,8 @@ inline std::string printed_number(HostNumber value) { return number_text(value) 
 /// reads as the largest single-precision value of its sign.
 HostNumber read_number(std::string_view text);
 
+/// True when read_number finds a number in `text` and reads `text` to its
+/// end doing so: nothing but blanks stands before or after the number.
+bool is_number_text(std::string_view text);
+
 }  // namespace wp

@@ -77,5 +77,12 @@ TEST(ReadNumber, FollowsTheHostReadingRule) {
   for (const Case& c : cases) EXPECT_EQ(read_number(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(IsNumberText, ANumberThatReadingTakesToTheEnd) {
+  for (const char* text : {"12", " 12 ", "1 2", "-1.5", ".5", "1E3", "1E", "&HFF", "&O17", "12\r\n"})
+    EXPECT_TRUE(is_number_text(text)) << '"' << text << '"';
+  for (const char* text : {"", " ", "-", ".", "12x", "1e3", "&H", "&hFF", "&17", "1,2", "1.2.3"})
+    EXPECT_FALSE(is_number_text(text)) << '"' << text << '"';
+}
+
 }  // namespace
 }  // namespace wp

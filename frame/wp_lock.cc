@@ -24,19 +24,6 @@ std::string_view directory_of(std::string_view wp_dir) {
   return separator == std::string_view::npos ? std::string_view() : wp_dir.substr(0, separator + 1);
 }
 
-// True when `entry` is a temporary file that a run writes in the WP
-// directory: one beside a bucket file (*.WP) or LAST.WPH. Other files there,
-// which may be the host's own when the WP directory is the working
-// directory, are never touched.
-bool replaces_wp_file(std::string_view entry) {
-  const std::optional<std::string_view> replaced = replaced_name_of_temporary(entry);
-  if (!replaced) return false;
-  constexpr std::string_view kBucketEnd = ".WP";
-  return equal_ignoring_case(*replaced, "LAST.WPH") ||
-         (replaced->size() > kBucketEnd.size() &&
-          equal_ignoring_case(replaced->substr(replaced->size() - kBucketEnd.size()), kBucketEnd));
-}
-
 // The progress field as it stood before the wait.
 std::string progress_before_wait(const Run& run) {
   return run.traits.progress == ProgressStyle::kStatusText ? left(run.status_text, 8) : spaces(8);
@@ -61,6 +48,15 @@ std::unique_ptr<FileLock> wait_for_lock(Run& run, const std::string& name) {
 
 std::string wp_lock_name(std::string_view wp_dir) { return std::string(wp_dir) + "WP.LCK"; }
 
+bool is_wp_temporary(std::string_view entry) {
+  const std::optional<std::string_view> replaced = replaced_name_of_temporary(entry);
+  if (!replaced) return false;
+  constexpr std::string_view kBucketEnd = ".WP";
+  return equal_ignoring_case(*replaced, "LAST.WPH") ||
+         (replaced->size() > kBucketEnd.size() &&
+          equal_ignoring_case(replaced->substr(replaced->size() - kBucketEnd.size()), kBucketEnd));
+}
+
 std::unique_ptr<FileLock> try_lock_wp_directory(Disk& disk, std::string_view wp_dir) {
   return disk.try_lock(wp_lock_name(wp_dir));
 }
@@ -70,7 +66,7 @@ void remove_stale_temporaries(Disk& disk, std::string_view wp_dir) {
   std::vector<std::string> names;
   ignoring_failure([&] { names = disk.entry_names(directory); });
   for (const std::string& name : names)
-    if (replaces_wp_file(name)) ignoring_failure([&] { disk.remove(std::string(directory) + name); });
+    if (is_wp_temporary(name)) ignoring_failure([&] { disk.remove(std::string(directory) + name); });
 }
 
 void hold_wp_directory(Run& run) {

@@ -26,15 +26,20 @@ inline constexpr std::chrono::milliseconds kLockRetry{50};
 /// What the progress field shows while the run waits for the lock.
 inline constexpr std::string_view kLockWaitText = "Wait lck";
 
+/// True when the directory entry `entry` is a temporary file that a run
+/// writes in the WP directory: one beside a bucket file (*.WP) or LAST.WPH
+/// (is_temporary_name). Other files there, which may be the host's own when
+/// the WP directory is the working directory, are never touched.
+bool is_wp_temporary(std::string_view entry);
+
 /// Takes the lock of the WP directory `wp_dir` without waiting, for a
 /// program that refuses to work while another holds it: nullptr when
 /// another program holds it. The lock file is made when missing and left in
 /// place. Throws RunError when the lock file can be neither opened nor made.
 std::unique_ptr<FileLock> try_lock_wp_directory(Disk& disk, std::string_view wp_dir);
 
-/// Removes the temporary files (is_temporary_name) that stood beside a
-/// bucket file or LAST.WPH in the WP directory `wp_dir`, through the disk's
-/// own remove. Only a holder of the lock calls
+/// Removes the temporary files (is_wp_temporary) of the WP directory
+/// `wp_dir`, through the disk's own remove. Only a holder of the lock calls
 /// it: no run is then writing one, so each was left by a run that was
 /// killed. A temporary that cannot be removed, or a directory that cannot be
 /// read, is left as it is.

@@ -1,5 +1,6 @@
 #include "hdrupdate/last_seen.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "frame/number.h"
@@ -9,11 +10,8 @@
 
 namespace wp {
 
-LastSeen read_last_seen(Disk& disk, std::string_view path) {
-  // An append open creates a missing file and leaves an existing one alone.
-  disk.open_write(path, WriteMode::kAppend)->close();
-  auto file = disk.open_read(path);
-  LineReader lines(*file);
+std::vector<std::string> last_seen_fields(ReadFile& file) {
+  LineReader lines(file);
   std::vector<std::string> fields;
   while (fields.size() < 2 && !lines.at_end()) {
     std::string line = lines.read_line();
@@ -24,6 +22,15 @@ LastSeen read_last_seen(Disk& disk, std::string_view path) {
       start = comma + 1;
     }
   }
+  fields.resize(std::min<size_t>(fields.size(), 2));
+  return fields;
+}
+
+LastSeen read_last_seen(Disk& disk, std::string_view path) {
+  // An append open creates a missing file and leaves an existing one alone.
+  disk.open_write(path, WriteMode::kAppend)->close();
+  auto file = disk.open_read(path);
+  const std::vector<std::string> fields = last_seen_fields(*file);
   LastSeen values;
   if (fields.size() > 0) values.newest_message = read_number(fields[0]);
   if (fields.size() > 1) values.queue_length = read_number(fields[1]);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/number.h"
 #include "platform/disk.h"
@@ -16,6 +17,10 @@ struct LastSeen {
 
 /// The path of LAST.WPH: the WP directory text followed by the name.
 inline std::string last_seen_path(std::string_view wp_dir) { return std::string(wp_dir) + "LAST.WPH"; }
+
+/// The first two fields of LAST.WPH (fewer when it has fewer), each ending
+/// at a comma or at the end of its line, as the values are read from them.
+std::vector<std::string> last_seen_fields(ReadFile& file);
 
 /// Reads LAST.WPH at `path`, first creating it empty when it is missing.
 /// The values are the first two fields of the file, each ending at a comma

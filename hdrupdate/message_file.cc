@@ -42,4 +42,12 @@ void MessageFile::load_block_ending_at(long n) {
   block_records_ = count;
 }
 
+HostNumber newest_message_number(MessageFile& messages) {
+  for (long r = messages.record_count(); r >= 2; --r) {
+    const HostNumber number = messages.record(r).number;
+    if (number > kHighestIgnoredNumber) return number;
+  }
+  return 0;
+}
+
 }  // namespace wp

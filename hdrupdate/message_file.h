@@ -4,10 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/number.h"
 #include "hdrupdate/message_record.h"
 #include "platform/disk.h"
 
 namespace wp {
+
+/// Messages numbered up to this are read and counted by the header scan but
+/// otherwise ignored.
+inline constexpr HostNumber kHighestIgnoredNumber = 500;
 
 /// The host message file, open for reading only. Record n stands at byte
 /// (n - 1) * 272; a trailing partial record does not count.
@@ -36,5 +41,10 @@ class MessageFile {
   long block_records_ = 0;
   long next_block_records_;
 };
+
+/// The newest message number that a header scan of `messages` meets: the
+/// number of the last record, from record 2 on, numbered above
+/// kHighestIgnoredNumber; 0 when there is none.
+HostNumber newest_message_number(MessageFile& messages);
 
 }  // namespace wp

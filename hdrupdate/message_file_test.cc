@@ -91,5 +91,26 @@ TEST(MessageFileTest, ReadsLittleForAShortScanAndLargeBlocksForALongOne) {
   EXPECT_LT(disk.operations() - after_open, 65535 / 200);
 }
 
+TEST(NewestMessageNumber, TheLastRecordAbove500FromRecordTwoOn) {
+  struct Case {
+    std::vector<uint16_t> numbers;  // of records 2, 3, ...
+    float newest;
+  } cases[] = {
+      {{}, 0},
+      {{600, 700, 800}, 800},
+      {{600, 700, 120, 500}, 700},  // 500 and below are passed over
+      {{900, 650}, 650},             // the last one, not the largest
+      {{100, 200}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<TestMessage> messages;
+    for (uint16_t number : c.numbers) messages.push_back({number, "N0A", "N0B", "", 0});
+    MemoryDisk disk;
+    disk.put("MAIL.DAT", message_file(messages));
+    MessageFile file(disk, "MAIL.DAT");
+    EXPECT_EQ(newest_message_number(file), c.newest) << c.numbers.size();
+  }
+}
+
 }  // namespace
 }  // namespace wp

@@ -76,5 +76,48 @@ TEST(Terminal, StatusLineLandsOnRow24AndTheCursorReturns) {
   EXPECT_EQ(pane_line(pane, 5), std::string(9, ' ') + "X") << pane;
 }
 
+
+TEST(Terminal, MapDrawsBlocksInColourWithinTheScreen) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  testing::HostDir host;
+  host.write("PARMS.BB", ";DARVIK_DIR = WP\\\r\n;WP_FILE_SIZE = 100\r\n;WP_FILE_TYPE = L\r\n");
+  host.write("WP/5L.WP", std::string(90, 'x'));
+  host.write("WP/0A.WP", std::string(101, 'x'));
+  host.write("WP/3C.WP", std::string(10, 'x'));
+  TmuxServer server;
+  const std::string& tmux = server.command();
+  // Each map is followed by a mark, then the pane waits.
+  const std::string script = "clear; " + std::string(WPADMIN_PATH) + " map; printf END1; sleep 30";
+  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 -s t -c " + host.path() + " \"" + script + "\"").c_str()), 0);
+  std::string pane, coloured;
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pane = capture(tmux + "capture-pane -p -t t");
+    if (pane.find("END1") != std::string::npos) break;
+  }
+  coloured = capture(tmux + "capture-pane -p -e -t t");
+  const std::string plain_script = "clear; NO_COLOR=1 " + std::string(WPADMIN_PATH) + " map; printf END2; sleep 30";
+  std::system((tmux + "respawn-pane -k -t t \"" + plain_script + "\"").c_str());
+  std::string plain;
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    plain = capture(tmux + "capture-pane -p -t t");
+    if (plain.find("END2") != std::string::npos) break;
+  }
+
+  // The header of 36 columns, two characters each, and the rows.
+  EXPECT_EQ(pane_line(pane, 2), "   0 1 2 3 4 5 6 7 8 9 A B C D E F G H I J K L M N O P Q R S T U V W X Y Z") << pane;
+  EXPECT_EQ(pane_line(pane, 3).substr(0, 25), "0                      !!") << pane;
+  // Column c starts at 3 + 2c.
+  EXPECT_EQ(pane_line(pane, 6), "3" + std::string(2 + 2 * 12, ' ') + "\u2591\u2591") << pane;  // C
+  EXPECT_EQ(pane_line(pane, 8), "5" + std::string(2 + 2 * 21, ' ') + "\u2588\u2588") << pane;  // L
+  EXPECT_NE(coloured.find("\x1b[41m!!"), std::string::npos) << coloured;
+  EXPECT_NE(pane.find("END1"), std::string::npos) << pane;  // all of it on the screen
+  // With NO_COLOR: one character per cell, a digit for tenths, # over.
+  EXPECT_EQ(pane_line(plain, 3), "0            #") << plain;
+  EXPECT_EQ(pane_line(plain, 8), "5                       9") << plain;
+  EXPECT_EQ(plain.find('\xe2'), std::string::npos) << plain;  // no block characters
+}
+
 }  // namespace
 }  // namespace wp

@@ -1,5 +1,9 @@
 #include "platform/cp437.h"
 
+#include <cstring>
+
+#include "platform/byte_scan.h"
+
 namespace wp {
 
 namespace {
@@ -29,35 +33,44 @@ constexpr char16_t kHigh[128] = {
     u'\u2261', u'\u00B1', u'\u2265', u'\u2264', u'\u2320', u'\u2321', u'\u00F7', u'\u2248',
     u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0'};
 
-void append_utf8(std::string& out, char16_t code) {
+char* put_utf8(char* out, char16_t code) {
   if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
+    *out++ = static_cast<char>(code);
   } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    *out++ = static_cast<char>(0xC0 | (code >> 6));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   } else {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    *out++ = static_cast<char>(0xE0 | (code >> 12));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   }
+  return out;
 }
 
 }  // namespace
 
 std::string cp437_to_utf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  std::string out(text.size() * kMostUtf8BytesOfCp437, '\0');
+  out.resize(static_cast<size_t>(write_cp437_as_utf8(out.data(), text) - out.data()));
+  return out;
+}
+
+char* write_cp437_as_utf8(char* out, std::string_view text) {
+  // Most texts are printable ASCII throughout, which stays as it is.
+  if (printable_ascii(text)) {
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte < 32) {
-      append_utf8(out, kLow[byte]);
-    } else if (byte == 127) {
-      append_utf8(out, kDelete);
-    } else if (byte < 128) {
-      out.push_back(c);
-    } else {
-      append_utf8(out, kHigh[byte - 128]);
-    }
+    if (byte < 32)
+      out = put_utf8(out, kLow[byte]);
+    else if (byte == 127)
+      out = put_utf8(out, kDelete);
+    else if (byte < 128)
+      *out++ = c;
+    else
+      out = put_utf8(out, kHigh[byte - 128]);
   }
   return out;
 }

@@ -23,6 +23,11 @@ std::string read_whole_file(Disk& disk, std::string_view name) {
 std::string read_bytes(ReadFile& file, uint64_t offset, size_t count, size_t room) {
   std::string bytes;
   bytes.reserve(count + room);
+  read_bytes_into(file, offset, count, bytes);
+  return bytes;
+}
+
+void read_bytes_into(ReadFile& file, uint64_t offset, size_t count, std::string& bytes) {
   bytes.resize(count);
   size_t have = 0;
   while (have < count) {
@@ -31,7 +36,6 @@ std::string read_bytes(ReadFile& file, uint64_t offset, size_t count, size_t roo
     have += got;
   }
   bytes.resize(have);
-  return bytes;
 }
 
 std::string temporary_name_for(std::string_view name) {

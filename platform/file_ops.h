@@ -17,6 +17,9 @@ std::string read_whole_file(Disk& disk, std::string_view name);
 /// string has room for `room` bytes more, for a caller that adds to it.
 std::string read_bytes(ReadFile& file, uint64_t offset, size_t count, size_t room = 0);
 
+/// The same into `bytes`, whose memory is used again.
+void read_bytes_into(ReadFile& file, uint64_t offset, size_t count, std::string& bytes);
+
 /// The name of the temporary file that stands beside `name` while this
 /// process replaces it: `name`, a dot, the process id and ".new"
 /// (`0A.WP.4711.new`), so that two processes never share one.

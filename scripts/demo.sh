@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs `keldor M` and then `mirtas M` on a copy of the example host directory
-# (examples/host) and shows what they did. Builds what it needs with g++ in
-# build-demo/ (installing missing Debian packages first when run as root,
-# see scripts/need.sh); writes nothing else into the repository.
+# (examples/host) and shows what they did, then asks wpadmin about the
+# result. Builds what it needs with g++ in build-demo/ (installing missing
+# Debian packages first when run as root, see scripts/need.sh); writes
+# nothing else into the repository.
 #
 # usage: scripts/demo.sh [--built DIR] [--remove]
 #   --built DIR  use the programs already built in DIR, build nothing
@@ -68,9 +69,9 @@ show_changes() {
 if [ $prebuilt = no ]; then
   . "$repo/scripts/build_env.sh"
   "$repo/scripts/need.sh" demo
-  heading "Building keldor, mirtas and make_message_file in build-demo/"
+  heading "Building keldor, mirtas, wpadmin and make_message_file in build-demo/"
   if ! log=$( { cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=g++ -DWP_TESTS=OFF &&
-                cmake --build "$build" -j "$(nproc)" --target keldor mirtas make_message_file; } 2>&1); then
+                cmake --build "$build" -j "$(nproc)" --target keldor mirtas wpadmin make_message_file; } 2>&1); then
     printf '%s\n' "$log"
     exit 1
   fi
@@ -156,6 +157,12 @@ cat <<'TEXT'
              KN0BBS first; W0XQZ is not in the file and stays as it is.
   SSIDs      KD0ABC-7, N0QRP-3 and W0AB-3 are stored without them.
 TEXT
+
+heading "wpadmin: the sysop's look at the result"
+# Its output is a pipe too, so map draws in plain ASCII.
+run wpadmin find N0CALL kf0grn-7
+run wpadmin check
+run wpadmin map
 
 heading "Done"
 if [ $remove = no ]; then

@@ -11,7 +11,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
 dir=build-fuzz
-targets="update_line header config number route_lookup store_record held_stores"
+targets="update_line header config number route_lookup store_record held_stores wpadmin_repair"
 
 . scripts/build_env.sh
 scripts/need.sh fuzz

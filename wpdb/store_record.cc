@@ -10,6 +10,7 @@
 #include "frame/summary.h"
 #include "frame/text.h"
 #include "wpdb/bucket.h"
+#include "wpdb/record_merge.h"
 #include "wpdb/stored_line.h"
 #include "wpdb/update_queue.h"
 
@@ -41,33 +42,17 @@ void show_progress(Run& run, std::string_view key) {
   show_status_progress(run);
 }
 
-// True when the record dated `date_field` is to replace a stored one of
-// date `stored`.
-bool newer_than_stored(std::string_view date_field, HostNumber stored) {
-  const double new_date = comparable_date(date_value(date_field));
-  if (new_date == 0) return false;  // a record without date never replaces one
-  return comparable_date(stored) < new_date;
-}
-
 // True when `request` replaces the found record of date `stored`.
 bool replaces(Run& run, const StoreRequest& request, HostNumber stored) {
-  return !request.partial && !run.switches.add_only && newer_than_stored(request.fields.date, stored);
+  return !request.partial && !run.switches.add_only && dated_later(request.fields.date, stored);
 }
 
-// The fields of the record that replaces the found `line` of date `stored`:
-// name, zip code and location come from that line where the record has
-// none. None when the line stays, also when the kept fields would make the
-// rebuilt record too long to be one.
+// The fields of the record that replaces the found `line` of date `stored`;
+// none when the line stays.
 std::optional<RecordFields> replacement(Run& run, const StoreRequest& request, std::string_view line,
                                         HostNumber stored) {
   if (!replaces(run, request, stored)) return std::nullopt;
-  KeptFields kept = kept_fields(line);
-  RecordFields merged = request.fields;
-  if (merged.name.empty()) merged.name = kept.name;
-  if (merged.zip.empty()) merged.zip = kept.zip;
-  if (merged.location.empty()) merged.location = kept.location;
-  if (too_long_for_a_record(merged)) return std::nullopt;
-  return merged;
+  return merged_fields(request.fields, line);
 }
 
 // Replaces the `removed` bytes at `at` of the bucket by `with` for a change of

@@ -1,34 +1,54 @@
 #include "wpdb/stored_line.h"
 
-#include "frame/text.h"
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+
+#include "platform/byte_scan.h"
 #include "platform/line_end.h"
-#include "wpdb/record.h"
 
 namespace wp {
 
 namespace {
 
-// Removes characters with codes up to 32 from the end, one at a time.
-std::string strip_controls_at_end(std::string text) {
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.pop_back();
+// Takes bytes with codes up to 32 off the end.
+std::string_view strip_controls_at_end(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
   return text;
 }
 
-// The 1-based position of the first field tag ("N~") that stands after a
-// space, as every field but the call does; 0 when there is none. A tag glued
-// to other text ("XL~Y") belongs to some field's value.
-long field_tag_at(std::string_view line, std::string_view tag) {
-  long at = find_text(line, " " + std::string(tag));
-  return at == 0 ? 0 : at + 1;
-}
+// The tags of the fields after the call, and the first place where each may
+// stand: the space before a tag at 0-based position s is kept from s = 2 on
+// (s = 4 for the location), which leaves out a tag inside a key of one or
+// two characters ("C~N~X" reads no name).
+struct TagRule {
+  char letter;
+  size_t first_space;
+  std::string_view StoredFieldViews::*field;
+};
+constexpr TagRule kTags[] = {
+    {'Q', 2, &StoredFieldViews::home}, {'O', 2, &StoredFieldViews::date}, {'E', 2, &StoredFieldViews::expiry},
+    {'N', 2, &StoredFieldViews::name}, {'Z', 2, &StoredFieldViews::zip},  {'L', 4, &StoredFieldViews::location},
+};
 
-// " " and the text from the first `tag` to the first space after it, when
-// that tag stands after position 3 of `line` (which ends with a space).
-std::string kept_word(std::string_view line, std::string_view tag) {
-  long at = field_tag_at(line, tag);
-  if (at <= 3) return {};
-  long space = find_text(line, " ", at);
-  return strip_controls_at_end(" " + mid(line, at, space - at));
+// The index in kTags of the tag of each letter, -1 for other bytes.
+constexpr std::array<int8_t, 256> kTagOf = [] {
+  std::array<int8_t, 256> tags{};
+  tags.fill(-1);
+  for (size_t i = 0; i < std::size(kTags); ++i)
+    tags[static_cast<unsigned char>(kTags[i].letter)] = static_cast<int8_t>(i);
+  return tags;
+}();
+
+// The field text of `tag` whose space stands at `space` of `line` (cut at
+// its LF), when the next space after it is at `next_space` (the end of the
+// line when none); "" when it stands too early to count.
+std::string_view field_at(std::string_view line, size_t space, size_t next_space, const TagRule& tag) {
+  if (space < tag.first_space) return {};
+  const size_t end = tag.letter == 'L' ? line.size() : next_space;
+  return strip_controls_at_end(std::string_view(line.data() + space, end - space));
 }
 
 }  // namespace
@@ -54,16 +74,55 @@ HostNumber stored_date(std::string_view line) {
   return date_number(from >= line.size() ? std::string_view() : line.substr(from, 7));
 }
 
+StoredFieldViews stored_field_views(std::string_view line) {
+  constexpr size_t kNone = std::string_view::npos;
+  line = line.substr(0, line.find('\n'));
+  // One pass over the spaces, for the first space followed by each tag and
+  // the space after it: this runs for every line of the database.
+  size_t first[std::size(kTags)];
+  size_t next[std::size(kTags)];
+  std::fill(std::begin(first), std::end(first), kNone);
+  std::fill(std::begin(next), std::end(next), line.size());
+  size_t first_space = kNone;
+  int open = -1;  // the tag just found, whose text runs to the next space
+  for_each_byte(line, ' ', [&](size_t at) {
+    if (first_space == kNone) first_space = at;
+    if (open >= 0) next[open] = at;
+    open = -1;
+    if (at + 2 >= line.size() || line[at + 2] != '~') return;
+    const int tag = kTagOf[static_cast<unsigned char>(line[at + 1])];
+    if (tag < 0 || first[tag] != kNone) return;
+    first[tag] = at;
+    open = tag;
+  });
+  StoredFieldViews views;
+  views.call = line.substr(0, first_space);
+  // Each field set where its member is known at compile time.
+  [&]<size_t... kTag>(std::index_sequence<kTag...>) {
+    ((first[kTag] != kNone ? void(views.*kTags[kTag].field = field_at(line, first[kTag], next[kTag], kTags[kTag]))
+                           : void()),
+     ...);
+  }(std::make_index_sequence<std::size(kTags)>());
+  return views;
+}
+
+std::string_view home_field(std::string_view line) {
+  line = line.substr(0, line.find('\n'));
+  const size_t space = line.find(" Q~");
+  if (space == std::string_view::npos) return {};
+  return field_at(line, space, std::min(line.find(' ', space + 1), line.size()), kTags[kTagOf['Q']]);
+}
+
+RecordFields stored_fields(std::string_view line) {
+  const StoredFieldViews views = stored_field_views(line);
+  return {std::string(views.call), std::string(views.home),     std::string(views.date),
+          std::string(views.expiry), std::string(views.name), std::string(views.zip),
+          std::string(views.location)};
+}
+
 KeptFields kept_fields(std::string_view line) {
-  // The line as the kept fields are read from it: up to its LF, then one space.
-  std::string text(line.substr(0, line.find('\n')));
-  text += ' ';
-  KeptFields kept;
-  kept.name = kept_word(text, "N~");
-  kept.zip = kept_word(text, "Z~");
-  long at = field_tag_at(text, "L~");
-  if (at > 5) kept.location = strip_controls_at_end(mid(text, at - 1));
-  return kept;
+  const StoredFieldViews views = stored_field_views(line);
+  return {std::string(views.name), std::string(views.zip), std::string(views.location)};
 }
 
 }  // namespace wp

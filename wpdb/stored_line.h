@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame/number.h"
+#include "wpdb/record.h"
 
 namespace wp {
 
@@ -27,6 +28,32 @@ StoredLine stored_line_at(std::string_view bucket_text, size_t start);
 /// characters after the first "O~" read as a number; a line without "O~"
 /// reads seven characters from its second character on, which gives 0.
 HostNumber stored_date(std::string_view line);
+
+/// The field texts of a stored line, as views into the line.
+struct StoredFieldViews {
+  std::string_view call;  // the record key: the text before the first space
+  std::string_view home;
+  std::string_view date;
+  std::string_view expiry;
+  std::string_view name;
+  std::string_view zip;
+  std::string_view location;
+};
+
+/// Every field text of a stored line (its text, with or without line end;
+/// only the text before its first LF counts), read as storing reads the
+/// fields it keeps: a field is the first of its tags that stands after a
+/// space ("XL~Y" is part of a value) beyond the key, "" when there is none.
+/// Its text runs from that space up to the next space, for the location to
+/// the end of the line; bytes with codes up to 32 are then taken off its end.
+StoredFieldViews stored_field_views(std::string_view line);
+
+/// What stored_field_views(line).home gives, with a search for that field
+/// alone.
+std::string_view home_field(std::string_view line);
+
+/// Every field text of a stored line, as the field texts of a record.
+RecordFields stored_fields(std::string_view line);
 
 /// The name, zip code and location field texts kept from a stored line (its
 /// text, with or without line end); "" for a field that is not kept.

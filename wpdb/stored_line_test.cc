@@ -77,5 +77,37 @@ TEST(KeptFields, NameZipAndLocationOfAStoredLine) {
   }
 }
 
+TEST(StoredFields, EveryFieldOfAStoredLine) {
+  struct Case {
+    const char* line;
+    RecordFields fields;
+  } cases[] = {
+      {"C~N0CALL Q~N0BBS.#NCA O~930601 E~931231 N~Jane Z~94000 L~Anytown CA\r",
+       {"C~N0CALL", " Q~N0BBS.#NCA", " O~930601", " E~931231", " N~Jane", " Z~94000", " L~Anytown CA"}},
+      {"C~N0CALL Q~N0BBS", {"C~N0CALL", " Q~N0BBS", "", "", "", "", ""}},
+      {"C~N0CALL", {"C~N0CALL", "", "", "", "", "", ""}},
+      {"C~A Q~B O~1 Z~9 N~Al L~X O~2", {"C~A", " Q~B", " O~1", "", " N~Al", " Z~9", " L~X O~2"}},  // first of each
+      {"C~A Q~ O~", {"C~A", " Q~", " O~", "", "", "", ""}},  // present with empty values
+      {"C~A Q~B O~930601\tE~1", {"C~A", " Q~B", " O~930601\tE~1", "", "", "", ""}},
+      {"C~A Q~B\nC~C Q~D O~1", {"C~A", " Q~B", "", "", "", "", ""}},  // stops at the LF
+      {"", {"", "", "", "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    const RecordFields fields = stored_fields(c.line);
+    EXPECT_EQ(fields.call, c.fields.call) << c.line;
+    EXPECT_EQ(fields.home, c.fields.home) << c.line;
+    EXPECT_EQ(fields.date, c.fields.date) << c.line;
+    EXPECT_EQ(fields.expiry, c.fields.expiry) << c.line;
+    EXPECT_EQ(fields.name, c.fields.name) << c.line;
+    EXPECT_EQ(fields.zip, c.fields.zip) << c.line;
+    EXPECT_EQ(fields.location, c.fields.location) << c.line;
+    EXPECT_EQ(home_field(c.line), c.fields.home) << c.line;
+  }
+  // A record reads back as the fields it was built from.
+  const RecordFields built{"C~N0CALL", " Q~N0BBS", " O~930601", " E~931231", " N~Jane", " Z~94000", " L~Any town"};
+  const RecordFields read = stored_fields(record_text(built));
+  EXPECT_EQ(record_text(read), record_text(built));
+}
+
 }  // namespace
 }  // namespace wp
