@@ -28,7 +28,9 @@ namespace wp::bench {
 namespace {
 
 struct Settings {
-  int runs = 5;
+  // With five rounds the load of a shared machine swayed a median ratio by a
+  // quarter from one benchmark to the next; with nine, by a tenth.
+  int runs = 9;
   uint64_t seed = 1;
   std::string work;  // empty: a temporary directory, removed at the end
   std::string keldor = KELDOR_PATH;
@@ -47,7 +49,7 @@ struct Settings {
                "usage: wp_bench [--runs N] [--seed N] [--work DIR] [--keldor PATH] [--mirtas PATH]\n"
                "                [--wpadmin PATH] [--guard FACTOR] [--settle | --copied]\n"
                "Generates hosts, runs keldor, mirtas and wpadmin on fresh copies of them N times\n"
-               "(default 5) and prints the medians against the I/O floors (wpadmin: against reading\n"
+               "(default 9) and prints the medians against the I/O floors (wpadmin: against reading\n"
                "the WP directory with cat) and the targets, with each copy as copied and written\n"
                "out to the disk first (--copied, --settle: only the one).\n"
                "With --guard, the time targets are FACTOR times wider, the largest hosts smaller,\n"

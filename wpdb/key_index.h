@@ -17,9 +17,9 @@ namespace wp {
 /// up to the next space is the key. The index holds, for each such q that a
 /// space follows somewhere after it, q and the hash of that text, in the
 /// order of the text, and finds them by hash in a table: a search costs a
-/// probe or two, a build one pass over the lines. Kept in the order of the
+/// few probes, a build one pass over the lines. Kept in the order of the
 /// text, the entries that a change touches stand together, and those after
-/// it move alike.
+/// it move alike. An index holds about 15 bytes a record.
 ///
 /// Meant for texts below 4 GB, as bucket texts are.
 class KeyIndex {
