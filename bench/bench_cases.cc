@@ -62,8 +62,8 @@ std::string state_name(HostState state) {
   return state == HostState::kCopied ? "as copied" : "written out first";
 }
 
-std::vector<std::vector<CaseResult>> run_cases(const std::vector<Case>& cases, const std::string& scratch, int runs,
-                                               const std::vector<HostState>& states,
+std::vector<std::vector<CaseResult>> run_cases(const std::vector<Case>& cases, const std::string& scratch,
+                                               int runs, const std::vector<HostState>& states,
                                                const std::set<std::string>& read_only) {
   namespace fs = std::filesystem;
   std::vector<std::vector<CaseResult>> results(states.size());
@@ -79,7 +79,8 @@ std::vector<std::vector<CaseResult>> run_cases(const std::vector<Case>& cases, c
         if (states[state] == HostState::kWrittenOut) write_out(scratch);
         Usage usage = run_measured(the_case.command, scratch);
         CaseResult& result = results[state][i];
-        if (usage.exit_status != the_case.expected_status || fs::exists(scratch + "/ERROR.LOG")) result.failed = true;
+        if (usage.exit_status != the_case.expected_status || fs::exists(scratch + "/ERROR.LOG"))
+          result.failed = true;
         result.runs.push_back(usage);
       }
     }

@@ -48,8 +48,8 @@ struct CaseResult {
 /// order of its own, so that no case always follows the same one (whose
 /// writes the disk may still be busy with). The results come by state, then
 /// by case, the runs of each in the order of the rounds.
-std::vector<std::vector<CaseResult>> run_cases(const std::vector<Case>& cases, const std::string& scratch, int runs,
-                                               const std::vector<HostState>& states,
+std::vector<std::vector<CaseResult>> run_cases(const std::vector<Case>& cases, const std::string& scratch,
+                                               int runs, const std::vector<HostState>& states,
                                                const std::set<std::string>& read_only);
 
 /// The medians of a case's runs; the peak memory is the largest of all runs.

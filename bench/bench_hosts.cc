@@ -39,11 +39,19 @@ std::string generate_host_in(const WorkDir& work, const std::string& name, const
     int status = 0;
     try {
       HostSummary summary = generate_host(options, directory);
-      std::printf("host %-18s %3ld buckets of type %c (%ld over the limit), %ld records, %.1f MB; "
-                  "%ld update lines; %ld lookup lines (%.1f MB); %ld messages\n",
-                  name.c_str(), summary.buckets, options.file_type, summary.buckets_over_limit, summary.records,
-                  summary.wp_bytes / 1e6, summary.update_lines, summary.lookup_lines, options.lookup_bytes / 1e6,
-                  options.messages);
+      std::printf(
+          "host %-18s %3ld buckets of type %c (%ld over the limit), %ld records, %.1f MB; "
+          "%ld update lines; %ld lookup lines (%.1f MB); %ld messages\n",
+          name.c_str(),
+          summary.buckets,
+          options.file_type,
+          summary.buckets_over_limit,
+          summary.records,
+          summary.wp_bytes / 1e6,
+          summary.update_lines,
+          summary.lookup_lines,
+          options.lookup_bytes / 1e6,
+          options.messages);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "wp_bench: %s\n", error.what());
       status = 1;

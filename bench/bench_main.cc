@@ -95,7 +95,8 @@ std::string self_path() { return fs::read_symlink("/proc/self/exe").string(); }
 
 std::string thousands(long number) {
   std::string digits = std::to_string(number);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<size_t>(at), ",");
   return digits;
 }
 
@@ -114,8 +115,8 @@ class Suite {
   /// preparation), to run beside the case added next: one run of it on a
   /// copy of its host shows what it writes; `inputs` names what it reads at
   /// the top of the host. Returns the new case's label.
-  std::string add_true_floor(const std::string& name, const Case& program_case, const std::vector<std::string>& inputs,
-                             uint64_t size_limit) {
+  std::string add_true_floor(const std::string& name, const Case& program_case,
+                             const std::vector<std::string>& inputs, uint64_t size_limit) {
     const std::string reference = work_.path() + "/reference";
     fs::remove_all(reference);
     copy_tree(program_case.host, reference);
@@ -123,7 +124,8 @@ class Suite {
     if (usage.exit_status != 0 || fs::exists(reference + "/ERROR.LOG"))
       throw std::runtime_error("the reference run of " + program_case.label + " failed");
     const std::string plan_path = work_.path() + "/" + name + ".plan";
-    save_plan(plan_of_run(program_case.host, reference, run_inputs(program_case.host, inputs, size_limit)), plan_path);
+    save_plan(plan_of_run(program_case.host, reference, run_inputs(program_case.host, inputs, size_limit)),
+              plan_path);
     fs::remove_all(reference);
     std::string label = "true floor of " + program_case.label;
     add({label, program_case.host, {self_path(), "--true-floor", plan_path}, nullptr, true});
@@ -175,7 +177,8 @@ Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
   // runs would only copy: without it, the full host is the same.
   HostOptions keldor_host = full;
   keldor_host.messages = 100;
-  HostOptions small_lookup = keldor_host, large_lookup = keldor_host, type_s = keldor_host, many_lines = keldor_host;
+  HostOptions small_lookup = keldor_host, large_lookup = keldor_host, type_s = keldor_host,
+              many_lines = keldor_host;
   HostOptions few_messages = full;
   small_lookup.lookup_bytes = 500000;
   large_lookup.lookup_bytes = 8000000;
@@ -192,7 +195,8 @@ Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
   const std::string host_few_messages = generate_host_in(work, "messages-100", few_messages);
   const std::string host_type_s = generate_host_in(work, "type-S", type_s);
   const std::string host_many_lines = generate_host_in(work, "many-lines", many_lines);
-  const std::string host_many_lines_big_lookup = generate_host_in(work, "many-lines-big-lookup", many_lines_big_lookup);
+  const std::string host_many_lines_big_lookup =
+      generate_host_in(work, "many-lines-big-lookup", many_lines_big_lookup);
 
   const std::vector<std::string> keldor = {settings.keldor, "M"};
   const std::vector<std::string> mirtas = {settings.mirtas, "M"};
@@ -207,15 +211,16 @@ Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
   const std::vector<std::string> keldor_inputs = {"PARMS.BB", "KELDOR.IN", kLookupFile};
   // A first run reads every record of the message file; LAST.WPH, where
   // there is one, is read before it.
-  const std::vector<std::string> mirtas_inputs = {"PARMS.BB", std::string(kWpDir) + "/LAST.WPH", kMessageFile};
+  const std::vector<std::string> mirtas_inputs = {
+      "PARMS.BB", std::string(kWpDir) + "/LAST.WPH", kMessageFile};
   auto queued = [](const std::string& copy) { write_queue_file(copy + "/SOLVEN.OUT", "N0SYS", 64 << 20); };
   const uint64_t limit = static_cast<uint64_t>(full.size_limit);
   const std::string lines = thousands(many_lines.update_lines);
 
   Labels labels;
   labels.many_lines = "keldor M, " + lines + " lines, lookup file 2 MB";
-  labels.many_lines_big_lookup =
-      "keldor M, " + lines + " lines, lookup file " + std::to_string(many_lines_big_lookup.lookup_bytes / 1000000) + " MB";
+  labels.many_lines_big_lookup = "keldor M, " + lines + " lines, lookup file " +
+                                 std::to_string(many_lines_big_lookup.lookup_bytes / 1000000) + " MB";
   const Case keldor_case{kKeldor, host_keldor, keldor, nullptr};
   const Case mirtas_case{kMirtasFirst, host, mirtas, nullptr};
   const Case type_s_case{kKeldorTypeS, host_type_s, keldor, nullptr};
@@ -240,14 +245,19 @@ Labels make_cases(const Settings& settings, const WorkDir& work, Suite& suite) {
   suite.add({kLookupNone, host_keldor, lookup, empty_lookup});
   // The smallest lookup file only shows how the lookup grows; the guard
   // spares its host.
-  if (!guard) suite.add({kLookupSmall, generate_host_in(work, "lookup-0.5MB", small_lookup), lookup, nullptr});
+  if (!guard)
+    suite.add({kLookupSmall, generate_host_in(work, "lookup-0.5MB", small_lookup), lookup, nullptr});
   suite.add({kLookupMid, host_keldor, lookup, nullptr});
   suite.add({kLookupLarge, host_large_lookup, lookup, nullptr});
   // Reading the WP directory and the wpadmin commands side by side, their
   // output to /dev/null; check finds the buckets over the limit.
   suite.add({kReadWp, host, {"/bin/sh", "-c", "cat WP/*"}, nullptr, true});
   for (const std::string& command : kWpadminCommands)
-    suite.add({wpadmin_label(command), host, {settings.wpadmin, command}, nullptr, command != "map",
+    suite.add({wpadmin_label(command),
+               host,
+               {settings.wpadmin, command},
+               nullptr,
+               command != "map",
                command == "check" ? 1 : 0});
   return labels;
 }
@@ -266,11 +276,14 @@ FiguresByLabel report_state(HostState state, const Suite& suite, const std::vect
     figures[suite.cases()[i].label] = figures_of(results[i]);
     result_of[suite.cases()[i].label] = &results[i];
   }
-  auto ratio = [&](const std::string& a, const std::string& b) { return paired_ratio(*result_of[a], *result_of[b]); };
-  auto ratio_target = [&](const std::string& description, const std::string& a, const std::string& b, double limit) {
-    const Ratio measured = ratio(a, b);
-    targets.push_back({description, measured.median, limit, "x", measured});
+  auto ratio = [&](const std::string& a, const std::string& b) {
+    return paired_ratio(*result_of[a], *result_of[b]);
   };
+  auto ratio_target =
+      [&](const std::string& description, const std::string& a, const std::string& b, double limit) {
+        const Ratio measured = ratio(a, b);
+        targets.push_back({description, measured.median, limit, "x", measured});
+      };
   std::vector<Row> rows;
   for (size_t i = 0; i < results.size(); ++i) {
     const std::string& label = suite.cases()[i].label;
@@ -290,7 +303,8 @@ FiguresByLabel report_state(HostState state, const Suite& suite, const std::vect
     rows.push_back(row);
   };
   if (figures.contains(kLookupSmall))
-    add_difference("route lookup alone, 0.5 MB (less empty file)", difference(figures[kLookupSmall], figures[kLookupNone]));
+    add_difference("route lookup alone, 0.5 MB (less empty file)",
+                   difference(figures[kLookupSmall], figures[kLookupNone]));
   add_difference("route lookup alone, 2 MB (less empty file)", lookup_mid);
   add_difference("route lookup alone, 8 MB (less empty file)", lookup_large);
   print_table("case (medians, " + state_name(state) + ")", rows);
@@ -299,12 +313,17 @@ FiguresByLabel report_state(HostState state, const Suite& suite, const std::vect
   ratio_target("keldor M / its true floor" + when, kKeldor, labels.keldor_floor, 1.3);
   ratio_target("mirtas M first run / its true floor" + when, kMirtasFirst, labels.mirtas_floor, 1.3);
   ratio_target("keldor M, file type S / its true floor" + when, kKeldorTypeS, labels.type_s_floor, 2.0);
-  ratio_target("keldor M, many lines: large / 2 MB lookup file" + when, labels.many_lines_big_lookup,
-               labels.many_lines, 1.5);
+  ratio_target("keldor M, many lines: large / 2 MB lookup file" + when,
+               labels.many_lines_big_lookup,
+               labels.many_lines,
+               1.5);
   ratio_target("keldor M: 64 MB queued / none queued" + when, kKeldorQueued, kKeldor, 2.0);
   ratio_target("mirtas M no new messages: 65,535 / 100 records" + when, kMirtasFull, kMirtasFew, 1.2);
   targets.push_back({"route lookup alone: 8 MB / 2 MB (medians less empty file)" + when,
-                     lookup_large.wall_ms / lookup_mid.wall_ms, 4.5, "x", std::nullopt});
+                     lookup_large.wall_ms / lookup_mid.wall_ms,
+                     4.5,
+                     "x",
+                     std::nullopt});
   for (const std::string& command : kWpadminCommands)
     ratio_target(wpadmin_label(command) + " / cat WP/*" + when, wpadmin_label(command), kReadWp, 2.0);
   return figures;
@@ -315,17 +334,19 @@ int benchmark(const Settings& settings) {
   Suite suite(work);
   const Labels labels = make_cases(settings, work, suite);
   std::printf("\n%d runs of each case, the cases taking turns, each on a fresh copy; %u hardware threads\n\n",
-              settings.runs, std::thread::hardware_concurrency());
+              settings.runs,
+              std::thread::hardware_concurrency());
   std::fflush(stdout);
 
   // The programs only read the message and lookup files.
-  const auto results =
-      run_cases(suite.cases(), work.path() + "/run", settings.runs, settings.states, {kMessageFile, kLookupFile});
+  const auto results = run_cases(
+      suite.cases(), work.path() + "/run", settings.runs, settings.states, {kMessageFile, kLookupFile});
   std::vector<Target> targets;
   bool failed = false;
   double full_host_peak = 0, many_lines_peak = 0;
   for (size_t state = 0; state < settings.states.size(); ++state) {
-    FiguresByLabel figures = report_state(settings.states[state], suite, results[state], labels, targets, failed);
+    FiguresByLabel figures =
+        report_state(settings.states[state], suite, results[state], labels, targets, failed);
     for (const std::string& label : {kKeldor, kMirtasFirst, kMirtasFull})
       full_host_peak = std::max(full_host_peak, figures[label].peak_mb);
     for (const std::string& command : kWpadminCommands)
@@ -334,13 +355,18 @@ int benchmark(const Settings& settings) {
   }
   if (settings.guard_factor > 0)
     for (Target& target : targets) target.limit *= settings.guard_factor;
-  targets.push_back({"peak memory, keldor, mirtas and wpadmin on the full-size host", full_host_peak, 24, "MB", std::nullopt});
+  targets.push_back({"peak memory, keldor, mirtas and wpadmin on the full-size host",
+                     full_host_peak,
+                     24,
+                     "MB",
+                     std::nullopt});
   // The lookup file's index grows with the file: the larger one is shown,
   // not held to this.
-  targets.push_back({"peak memory, keldor with many lines, lookup file 2 MB", many_lines_peak, 32, "MB", std::nullopt});
+  targets.push_back(
+      {"peak memory, keldor with many lines, lookup file 2 MB", many_lines_peak, 32, "MB", std::nullopt});
   print_targets(targets);
-  bool missed = std::any_of(targets.begin(), targets.end(),
-                            [](const Target& target) { return target.measured > target.limit; });
+  bool missed = std::any_of(
+      targets.begin(), targets.end(), [](const Target& target) { return target.measured > target.limit; });
   return settings.guard_factor > 0 && (failed || missed) ? 1 : 0;
 }
 

@@ -30,10 +30,8 @@ void make_bbs_pool(Random& random, HostModel& model) {
 void write_parms(const HostModel& model, const std::string& path, const HostOptions& options) {
   std::string text = ";DARVIK_DIR = " + std::string(kWpDir) + "\\\r\n" +
                      ";WP_FILE_SIZE = " + std::to_string(options.size_limit) + "\r\n" +
-                     ";WP_FILE_TYPE = " + options.file_type + "\r\n" +
-                     "BB_SIGN = " + model.sysop + "\r\n" +
-                     "H_LOOKUP_FILE = " + kLookupFile + "\r\n" +
-                     "MSG_FILE = " + kMessageFile + "\r\n" +
+                     ";WP_FILE_TYPE = " + options.file_type + "\r\n" + "BB_SIGN = " + model.sysop + "\r\n" +
+                     "H_LOOKUP_FILE = " + kLookupFile + "\r\n" + "MSG_FILE = " + kMessageFile + "\r\n" +
                      "MSG_DIR = MSG\\\r\n";
   save_file(path, text);
 }
@@ -79,10 +77,12 @@ HostSummary generate_host(const HostOptions& options, const std::string& directo
       write_keldor_input(keldor_random, model, directory + "/KELDOR.IN", options.update_lines).update_lines;
 
   Random message_random = stream(options.seed, 4);
-  summary.message_calls = write_message_file(message_random, model, directory + "/" + kMessageFile, options.messages);
+  summary.message_calls =
+      write_message_file(message_random, model, directory + "/" + kMessageFile, options.messages);
 
   Random lookup_random = stream(options.seed, 5);
-  summary.lookup_lines = write_route_file(lookup_random, model, directory + "/" + kLookupFile, options.lookup_bytes);
+  summary.lookup_lines =
+      write_route_file(lookup_random, model, directory + "/" + kLookupFile, options.lookup_bytes);
   return summary;
 }
 

@@ -9,10 +9,10 @@ namespace wp::bench {
 struct HostOptions {
   uint64_t seed = 1;
   uint64_t lookup_bytes = 2000000;  // route lookup file, about 50,000 lines
-  long messages = 65535;           // records of the host message file
-  long update_lines = 2500;        // update lines of KELDOR.IN
-  long size_limit = 32000;         // ;WP_FILE_SIZE, which the bucket fill follows
-  char file_type = 'L';            // ;WP_FILE_TYPE: 'L' for 360 buckets, 'S' for 36
+  long messages = 65535;            // records of the host message file
+  long update_lines = 2500;         // update lines of KELDOR.IN
+  long size_limit = 32000;          // ;WP_FILE_SIZE, which the bucket fill follows
+  char file_type = 'L';             // ;WP_FILE_TYPE: 'L' for 360 buckets, 'S' for 36
 };
 
 /// What generate_host() wrote, for a caller to print.

@@ -193,8 +193,12 @@ TEST(HostGenerator, SameSeedSameBytesAndTheLookupSizeChangesOnlyTheLookupFile) {
   HostOptions bigger_options = small_host(11);
   bigger_options.lookup_bytes = 200000;
   generate_host(bigger_options, bigger.path());
-  std::vector<std::string> names = {"PARMS.BB", "KELDOR.IN", kLookupFile, kMessageFile,
-                                    std::string(kWpDir) + "/UPDATE.NOT", std::string(kWpDir) + "/5L.WP"};
+  std::vector<std::string> names = {"PARMS.BB",
+                                    "KELDOR.IN",
+                                    kLookupFile,
+                                    kMessageFile,
+                                    std::string(kWpDir) + "/UPDATE.NOT",
+                                    std::string(kWpDir) + "/5L.WP"};
   for (const std::string& name : names) {
     EXPECT_EQ(first.read(name), again.read(name)) << name;
     if (name != kLookupFile) {

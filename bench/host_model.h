@@ -43,7 +43,9 @@ struct HostModel {
   /// A BBS of the pool that the lookup file may or may not list.
   const Bbs& some_bbs(Random& random) const { return bbs[random.below(bbs.size())]; }
   /// One of the excluded calls that the exclusion list really holds.
-  const std::string& active_exclusion(Random& random) const { return excluded[random.below(kActiveExclusions)]; }
+  const std::string& active_exclusion(Random& random) const {
+    return excluded[random.below(kActiveExclusions)];
+  }
 };
 
 /// Writes `bytes` to `path`, replacing the file; throws std::runtime_error

@@ -8,8 +8,8 @@ namespace {
 const std::string kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 const std::string kDigits = "0123456789";
 // The letters whose calls fall in classes 1 to 9 when they stand second to last.
-const std::string kClassLetters[kBucketClasses] = {"",    "AB",  "CDE", "FGH", "IJK",
-                                                   "LMN", "OPQ", "RST", "UVW", "XYZ"};
+const std::string kClassLetters[kBucketClasses] = {
+    "", "AB", "CDE", "FGH", "IJK", "LMN", "OPQ", "RST", "UVW", "XYZ"};
 
 std::string prefix(Random& random) {
   std::string text(1, random.pick(std::string("AKNW")));
@@ -56,25 +56,41 @@ std::string bbs_call(Random& random) {
 std::string route(Random& random) {
   static const std::vector<std::string> countries = {"USA", "CAN", "DEU", "GBR", "AUS", "JPN", "BRA", "ITA"};
   static const std::vector<std::string> continents = {"NA", "EU", "OC", "AS", "SA", "NOAM", "EURO"};
-  return "#" + letters(random, random.between(2, 4)) + "." + letters(random, 2) + "." + random.pick(countries) +
-         "." + random.pick(continents);
+  return "#" + letters(random, random.between(2, 4)) + "." + letters(random, 2) + "." +
+         random.pick(countries) + "." + random.pick(continents);
 }
 
 std::string first_name(Random& random) {
   static const std::vector<std::string> names = {
-      "Jane", "Bob",  "Alice", "Tom",   "Maria", "Hans", "Ken",  "Ulla", "Pete", "Rosa",  "Ivan",
-      "Mike", "Sue",  "Olaf",  "Nina",  "Joe",   "Ann",  "Carl", "Eva",  "Fred", "Gita",  "Hugo",
+      "Jane", "Bob",  "Alice", "Tom",   "Maria", "Hans", "Ken",  "Ulla", "Pete", "Rosa", "Ivan",
+      "Mike", "Sue",  "Olaf",  "Nina",  "Joe",   "Ann",  "Carl", "Eva",  "Fred", "Gita", "Hugo",
       "Ines", "Jack", "Lars",  "Marta", "Ole",   "Paul", "Rita", "Sven", "Tina", "Walt"};
   return random.pick(names);
 }
 
 std::string town(Random& random) {
-  static const std::vector<std::string> starts = {"Ash", "Birch", "Cold", "Deer",  "Elm",  "Fair", "Glen",
-                                                  "High", "Iron", "Lake", "Maple", "North", "Oak", "Pine",
-                                                  "Red",  "Stone", "West", "Wolf"};
-  static const std::vector<std::string> ends = {"ford", "ville", "ton", "field", "burg", "dale",
-                                                "wood", "port", "view", "creek", "haven", "mont"};
-  static const std::vector<std::string> regions = {"CA", "TX", "NY", "WA", "ON", "QC", "BY", "NSW", "KS", "OR"};
+  static const std::vector<std::string> starts = {"Ash",
+                                                  "Birch",
+                                                  "Cold",
+                                                  "Deer",
+                                                  "Elm",
+                                                  "Fair",
+                                                  "Glen",
+                                                  "High",
+                                                  "Iron",
+                                                  "Lake",
+                                                  "Maple",
+                                                  "North",
+                                                  "Oak",
+                                                  "Pine",
+                                                  "Red",
+                                                  "Stone",
+                                                  "West",
+                                                  "Wolf"};
+  static const std::vector<std::string> ends = {
+      "ford", "ville", "ton", "field", "burg", "dale", "wood", "port", "view", "creek", "haven", "mont"};
+  static const std::vector<std::string> regions = {
+      "CA", "TX", "NY", "WA", "ON", "QC", "BY", "NSW", "KS", "OR"};
   std::string text = random.pick(starts) + random.pick(ends);
   if (random.percent(60)) text += " " + random.pick(regions);
   return text;

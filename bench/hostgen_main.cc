@@ -60,8 +60,16 @@ int main(int argc, char** argv) {
     std::printf(
         "%s: %ld buckets (%ld over the limit), %ld records, %ld bytes; %ld update lines; "
         "%ld lookup lines; %ld messages from %ld calls; %ld excluded calls\n",
-        out.c_str(), summary.buckets, summary.buckets_over_limit, summary.records, summary.wp_bytes,
-        summary.update_lines, summary.lookup_lines, options.messages, summary.message_calls, summary.excluded);
+        out.c_str(),
+        summary.buckets,
+        summary.buckets_over_limit,
+        summary.records,
+        summary.wp_bytes,
+        summary.update_lines,
+        summary.lookup_lines,
+        options.messages,
+        summary.message_calls,
+        summary.excluded);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "wp_hostgen: %s\n", error.what());
     return 1;

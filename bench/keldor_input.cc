@@ -72,7 +72,8 @@ Update next_update(Random& random, HostModel& model, uint64_t kind) {
     if (kind < 810)
       update.day = std::min(stored.day + static_cast<int>(random.between(1, 600)), kLastDay);
     else
-      update.day = random.percent(30) ? stored.day : std::max(stored.day - static_cast<int>(random.between(1, 600)), 0);
+      update.day = random.percent(30) ? stored.day
+                                      : std::max(stored.day - static_cast<int>(random.between(1, 600)), 0);
   } else {
     update.call = model.active_exclusion(random);
     update.day = static_cast<int>(random.between(0, kLastDay));
@@ -84,7 +85,8 @@ Update next_update(Random& random, HostModel& model, uint64_t kind) {
 
 }  // namespace
 
-KeldorInputStats write_keldor_input(Random& random, HostModel& model, const std::string& path, long update_lines) {
+KeldorInputStats write_keldor_input(Random& random, HostModel& model, const std::string& path,
+                                    long update_lines) {
   KeldorInputStats stats;
   std::string text;
   long group_left = 0;

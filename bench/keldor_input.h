@@ -19,6 +19,7 @@ struct KeldorInputStats {
 /// dates; a few are for excluded calls and a few are junk (ignored, rejected
 /// or dropped by the parser). Home BBSs are mostly bare calls, so that the
 /// route lookup has work.
-KeldorInputStats write_keldor_input(Random& random, HostModel& model, const std::string& path, long update_lines);
+KeldorInputStats write_keldor_input(Random& random, HostModel& model, const std::string& path,
+                                    long update_lines);
 
 }  // namespace wp::bench

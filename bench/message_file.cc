@@ -27,9 +27,11 @@ std::vector<Sender> make_senders(Random& random, HostModel& model, long count) {
   std::unordered_set<std::string> chosen;
   while (static_cast<long>(senders.size()) < count) {
     Sender sender;
-    sender.call = random.percent(40) ? model.stored[random.below(model.stored.size())].call : model.fresh_call(random);
+    sender.call =
+        random.percent(40) ? model.stored[random.below(model.stored.size())].call : model.fresh_call(random);
     if (!chosen.insert(sender.call).second) continue;
-    if (sender.call.size() <= 4 && random.percent(10)) sender.call += "-" + std::to_string(random.between(1, 9));
+    if (sender.call.size() <= 4 && random.percent(10))
+      sender.call += "-" + std::to_string(random.between(1, 9));
     sender.home = &model.some_bbs(random);
     sender.gives_route = random.percent(80);
     senders.push_back(sender);
@@ -53,15 +55,20 @@ long write_message_file(Random& random, HostModel& model, const std::string& pat
   for (long number = 2; number <= messages; ++number) {
     const Sender& sender = pick_sender(random, senders);
     std::string call = sender.call;  // or, for a few, the sysop, an excluded call or none
-    if (random.percent(1)) call = model.sysop;
-    else if (random.percent(1)) call = model.active_exclusion(random);
-    else if (random.percent(0.3)) call.clear();
+    if (random.percent(1))
+      call = model.sysop;
+    else if (random.percent(1))
+      call = model.active_exclusion(random);
+    else if (random.percent(0.3))
+      call.clear();
     bool with_route = sender.gives_route != random.percent(5);
     std::string route = with_route ? (random.percent(50) ? "." : "") + sender.home->route : "";
     int32_t date = kFirstDateCount + kDateCountStep * static_cast<int32_t>(number) +
                    static_cast<int32_t>(random.below(kDateCountStep));
-    file.replace(static_cast<size_t>(number - 1) * kMessageRecordSize, kMessageRecordSize,
-                 encode_message_record({static_cast<uint16_t>(number), call, sender.home->call, route, date}));
+    file.replace(
+        static_cast<size_t>(number - 1) * kMessageRecordSize,
+        kMessageRecordSize,
+        encode_message_record({static_cast<uint16_t>(number), call, sender.home->call, route, date}));
     if (!call.empty()) calls.insert(call);
   }
   save_file(path, file);

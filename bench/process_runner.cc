@@ -67,7 +67,8 @@ Usage run_measured(const std::vector<std::string>& command, const std::string& d
     int signal = WSTOPSIG(status);
     if (!traced && signal == SIGTRAP) {
       traced = true;
-      ::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+      ::ptrace(
+          PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
       signal = 0;
     } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
       result.peak_kb = high_water_kb(child);
@@ -82,7 +83,8 @@ Usage run_measured(const std::vector<std::string>& command, const std::string& d
   result.system_ms = milliseconds(usage.ru_stime);
   if (result.peak_kb == 0) result.peak_kb = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  if (result.exit_status == 127) throw std::runtime_error("cannot run " + command.front() + " in " + directory);
+  if (result.exit_status == 127)
+    throw std::runtime_error("cannot run " + command.front() + " in " + directory);
   return result;
 }
 

@@ -15,8 +15,8 @@ void write_queue_file(const std::string& path, const std::string& sysop, uint64_
   for (long n = 0; written + piece.size() < bytes; ++n) {
     const std::string number = std::to_string(n);
     const std::string line = "C~K" + number + "Q Q~N" + std::to_string(n % 97) + "BBS.#NCA.CA.USA.NA O~" +
-                             std::to_string(930101 + n % 28) + " N~Op" + number + " Z~94" + std::to_string(n % 900) +
-                             " L~Anytown CA";
+                             std::to_string(930101 + n % 28) + " N~Op" + number + " Z~94" +
+                             std::to_string(n % 900) + " L~Anytown CA";
     piece += line + "\r\n";
     in_message += line.size();
     if (in_message >= 2000) {

@@ -17,7 +17,9 @@ class Random {
   /// A number from 0 to `count` - 1; `count` must be above 0.
   uint64_t below(uint64_t count) { return engine_() % count; }
   /// A number from `low` to `high`, both included.
-  long between(long low, long high) { return low + static_cast<long>(below(static_cast<uint64_t>(high - low + 1))); }
+  long between(long low, long high) {
+    return low + static_cast<long>(below(static_cast<uint64_t>(high - low + 1)));
+  }
   /// True in about `percent` out of 100 calls.
   bool percent(double percent) { return static_cast<double>(below(1000000)) < percent * 10000.0; }
   /// One character of `alphabet`.

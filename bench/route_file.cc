@@ -18,9 +18,10 @@ std::string route_line(Random& random, const std::string& call, const std::strin
   if (random.percent(8)) return line;  // a BBS without hierarchical part
   line += std::string(random.below(3), ' ') + "." + route;
   if (random.percent(90))  // a further column: the date the route was learnt and the BBS's town
-    line += std::string(random.between(1, 4), ' ') + date_text(static_cast<int>(random.between(0, kLastDay))) + " " +
-            town(random);
-  if (random.percent(10)) std::transform(line.begin(), line.end(), line.begin(), [](char c) {
+    line += std::string(random.between(1, 4), ' ') +
+            date_text(static_cast<int>(random.between(0, kLastDay))) + " " + town(random);
+  if (random.percent(10))
+    std::transform(line.begin(), line.end(), line.begin(), [](char c) {
       return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     });
   return line;

@@ -80,7 +80,8 @@ FloorPlan plan_of_run(const std::string& before, const std::string& after, std::
   for (const auto& [path, bytes] : new_files) {
     auto old = old_files.find(path);
     const bool replaces = old != old_files.end();
-    if (replaces && old->second == bytes && contents(before + "/" + path) == contents(after + "/" + path)) continue;
+    if (replaces && old->second == bytes && contents(before + "/" + path) == contents(after + "/" + path))
+      continue;
     plan.writes.push_back({path, bytes, replaces});
   }
   for (const auto& [path, bytes] : old_files)

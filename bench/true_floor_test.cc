@@ -36,9 +36,11 @@ struct RunPair {
 // A named input the host lacks (here LAST.WPH) is not read.
 TEST(TrueFloor, PlanHoldsTheInputsAndWhatTheRunChangedMadeAndRemoved) {
   RunPair run;
-  FloorPlan plan = plan_of_run(run.before.path(), run.after.path(),
+  FloorPlan plan = plan_of_run(run.before.path(),
+                               run.after.path(),
                                run_inputs(run.before.path(), {"PARMS.BB", "KELDOR.IN", "WP/LAST.WPH"}, 30));
-  EXPECT_EQ(plan.reads, (std::vector<std::string>{"PARMS.BB", "KELDOR.IN", "WP/UPDATE.NOT", "WP/0A.WP", "WP/5L.WP"}));
+  EXPECT_EQ(plan.reads,
+            (std::vector<std::string>{"PARMS.BB", "KELDOR.IN", "WP/UPDATE.NOT", "WP/0A.WP", "WP/5L.WP"}));
   ASSERT_EQ(plan.writes.size(), 2u);
   EXPECT_EQ(plan.writes[0].path, "KELDOR.OUT");
   EXPECT_EQ(plan.writes[0].bytes, 7u);

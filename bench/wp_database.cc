@@ -22,8 +22,8 @@ std::string stored_record(Random& random, HostModel& model, const std::string& c
 
 }  // namespace
 
-WpDatabaseStats write_wp_database(Random& random, HostModel& model, const std::string& wp_dir, long size_limit,
-                                  char file_type) {
+WpDatabaseStats write_wp_database(Random& random, HostModel& model, const std::string& wp_dir,
+                                  long size_limit, char file_type) {
   WpDatabaseStats stats;
   // Type S keeps the calls of every class in the bucket of class 0.
   const bool one_class = file_type == 'S';

@@ -20,7 +20,7 @@ struct WpDatabaseStats {
 /// holds records of its own calls and is filled to between half and 95
 /// percent of `size_limit`, except a few that are already a little over it.
 /// Every stored call is added to `model`.
-WpDatabaseStats write_wp_database(Random& random, HostModel& model, const std::string& wp_dir, long size_limit,
-                                  char file_type);
+WpDatabaseStats write_wp_database(Random& random, HostModel& model, const std::string& wp_dir,
+                                  long size_limit, char file_type);
 
 }  // namespace wp::bench

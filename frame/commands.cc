@@ -13,7 +13,8 @@ void read_command_letters(Run& run) {
   if (run.traits.scan_letters) {
     size_t r = tail.find('R');
     run.switches.start_from_letters = r != std::string::npos;
-    if (run.switches.start_from_letters) run.start_message = read_number(std::string_view(tail).substr(r + 1));
+    if (run.switches.start_from_letters)
+      run.start_message = read_number(std::string_view(tail).substr(r + 1));
     if (run.start_message <= 2) run.start_message = 2;
     run.switches.add_only = has("A");
   }

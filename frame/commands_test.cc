@@ -45,16 +45,16 @@ TEST(CommandLetters, Table) {
       // program, tail, report exists, start before: queue, keep, add-only, copy, start after
       {K, "", false, 0, false, false, false, false, 0},
       {K, "M", false, 0, true, false, false, false, 0},
-      {K, "m", false, 0, true, false, false, false, 0},  // upper-cased first
+      {K, "m", false, 0, true, false, false, false, 0},   // upper-cased first
       {K, "O", false, 0, false, false, false, false, 0},  // no report: started afresh
       {K, "O", true, 0, false, true, false, false, 0},
       {K, "o", true, 0, false, true, false, false, 0},
       {K, "MO", true, 0, true, true, false, false, 0},
-      {K, "xmxox", true, 0, true, true, false, false, 0},  // no word splitting
+      {K, "xmxox", true, 0, true, true, false, false, 0},           // no word splitting
       {K, "c:\\bbs\\temp", true, 0, true, false, false, false, 0},  // a path holding an M
-      {K, "A R5 DV", false, 0, false, false, false, false, 0},     // letters of mirtas only
-      {M, "", false, 0, false, false, false, false, 2},            // raised to 2
-      {M, "", false, 500, false, false, false, false, 500},        // from LAST.WPH
+      {K, "A R5 DV", false, 0, false, false, false, false, 0},      // letters of mirtas only
+      {M, "", false, 0, false, false, false, false, 2},             // raised to 2
+      {M, "", false, 500, false, false, false, false, 500},         // from LAST.WPH
       {M, "", false, 2.5, false, false, false, false, 2.5},
       {M, "R1500 A", false, 500, false, false, true, false, 1500},
       {M, "r1500a", false, 500, false, false, true, false, 1500},
@@ -83,7 +83,11 @@ TEST(CommandLetters, AnRAnywhereSetsTheStartFromTheLetters) {
     const char* tail;
     bool from_letters;
   } cases[] = {
-      {M, "", false}, {M, "MADV", false}, {M, "R", true}, {M, "r1500", true}, {M, "FOR 77", true},
+      {M, "", false},
+      {M, "MADV", false},
+      {M, "R", true},
+      {M, "r1500", true},
+      {M, "FOR 77", true},
       {K, "R5", false},  // a letter of mirtas only
   };
   for (const StartCase& c : cases) {

@@ -50,14 +50,30 @@ bool take_line(const ConfigKeys& keys, std::string_view raw_line, Config& config
   std::string window = upper_line.substr(std::min(from, upper_line.size()), kValueWidth);
   std::string value = trim(window);
   switch (rule->key) {
-    case ConfigKey::kWpDir: config.wp_dir = value; break;
-    case ConfigKey::kSizeLimit: config.size_limit = read_number(value); break;
-    case ConfigKey::kFileType: config.file_type = left(trim_left(window), 1); break;
-    case ConfigKey::kTempDir: config.temp_dir = value; break;
-    case ConfigKey::kBbSign: config.bb_sign = value; break;
-    case ConfigKey::kLookupFile: config.lookup_file = value; break;
-    case ConfigKey::kMsgFile: config.msg_file = value; break;
-    case ConfigKey::kMsgDir: config.msg_dir = value; break;
+    case ConfigKey::kWpDir:
+      config.wp_dir = value;
+      break;
+    case ConfigKey::kSizeLimit:
+      config.size_limit = read_number(value);
+      break;
+    case ConfigKey::kFileType:
+      config.file_type = left(trim_left(window), 1);
+      break;
+    case ConfigKey::kTempDir:
+      config.temp_dir = value;
+      break;
+    case ConfigKey::kBbSign:
+      config.bb_sign = value;
+      break;
+    case ConfigKey::kLookupFile:
+      config.lookup_file = value;
+      break;
+    case ConfigKey::kMsgFile:
+      config.msg_file = value;
+      break;
+    case ConfigKey::kMsgDir:
+      config.msg_dir = value;
+      break;
   }
   return rule->counted;
 }

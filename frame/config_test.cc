@@ -4,8 +4,8 @@
 
 #include "frame/error_table.h"
 #include "frame/program.h"
-#include "testsupport/memory_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/memory_disk.h"
 
 namespace wp {
 namespace {
@@ -46,8 +46,7 @@ TEST(Config, StopsAtTheCountedKeys) {
   EXPECT_EQ(read_from(kKeldorKeys, parms).wp_dir, "");
   // Mirtas stops after BB_SIGN and MSG_FILE.
   EXPECT_EQ(read_from(kMirtasKeys, parms).wp_dir, "");
-  EXPECT_EQ(read_from(kMirtasKeys, "BB_SIGN=A\nMSG_DIR=X\n;DARVIK_DIR=WP\\\nMSG_FILE=C\n").wp_dir,
-            "WP\\");
+  EXPECT_EQ(read_from(kMirtasKeys, "BB_SIGN=A\nMSG_DIR=X\n;DARVIK_DIR=WP\\\nMSG_FILE=C\n").wp_dir, "WP\\");
   // A counted key twice counts twice.
   Config twice = read_from(kMirtasKeys, "BB_SIGN=A\nBB_SIGN=B\nMSG_FILE=C\n");
   EXPECT_EQ(twice.bb_sign, "B");
@@ -77,7 +76,7 @@ TEST(Config, ValueRules) {
       {"BB_SIGNATURE=n0sys", &Config::bb_sign, "N0SYS"},  // prefix matching
       {"MSG_DIRECTORY=x", &Config::msg_dir, "X"},
       {"TEMP_DIRS=x", &Config::temp_dir, "X"},
-      {";BB_SIGN=n0sys", &Config::bb_sign, ""},  // commented out
+      {";BB_SIGN=n0sys", &Config::bb_sign, ""},   // commented out
       {"\tBB_SIGN=n0sys", &Config::bb_sign, ""},  // a tab is no leading space
       {"BB_SIGN", &Config::bb_sign, "BB_SIGN"},   // no "=": the line itself
       {"BB_SIGN=  " + std::string(58, 'x') + "yz", &Config::bb_sign, nullptr},
@@ -100,13 +99,17 @@ TEST(Config, SizeLimitDefaultAndCeiling) {
     const char* line;
     HostNumber limit;
   } cases[] = {
-      {";WP_FILE_SIZE=", 32000},   {";WP_FILE_SIZE=abc", 32000}, {";WP_FILE_SIZE=0", 32000},
-      {";WP_FILE_SIZE=40000", 32000}, {";WP_FILE_SIZE=-5", -5},   {";WP_FILE_SIZE=1", 1},
-      {";WP_FILE_SIZE= 1 2", 12},  {"", 32000},
+      {";WP_FILE_SIZE=", 32000},
+      {";WP_FILE_SIZE=abc", 32000},
+      {";WP_FILE_SIZE=0", 32000},
+      {";WP_FILE_SIZE=40000", 32000},
+      {";WP_FILE_SIZE=-5", -5},
+      {";WP_FILE_SIZE=1", 1},
+      {";WP_FILE_SIZE= 1 2", 12},
+      {"", 32000},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(apply_size_limit_default(read_from(kMirtasKeys, c.line).size_limit), c.limit)
-        << c.line;
+    EXPECT_EQ(apply_size_limit_default(read_from(kMirtasKeys, c.line).size_limit), c.limit) << c.line;
 }
 
 TEST(Config, MissingFileIsNotFound) {

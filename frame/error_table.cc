@@ -82,8 +82,8 @@ static_assert(std::size(kTable) == 63);
 
 std::string error_text(int number, std::string_view last_file_name) {
   if (number == 53) return "File NOT found   { " + std::string(last_file_name) + " }";
-  auto entry = std::find_if(std::begin(kTable), std::end(kTable),
-                            [number](const Entry& e) { return e.number == number; });
+  auto entry = std::find_if(
+      std::begin(kTable), std::end(kTable), [number](const Entry& e) { return e.number == number; });
   return entry == std::end(kTable) ? std::string() : std::string(entry->text);
 }
 

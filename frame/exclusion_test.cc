@@ -27,20 +27,20 @@ TEST(ExclusionList, WholeCallsWithoutRegardToCase) {
     bool excluded;
   } cases[] = {
       {"C~K0ABC", true},
-      {"C~k0abc", true},      // a to z upper-cased
-      {"C~K0AB", false},      // no substring matches
+      {"C~k0abc", true},  // a to z upper-cased
+      {"C~K0AB", false},  // no substring matches
       {"C~K0ABCD", false},
       {"C~0ABC", false},
       {"C~N0CALL", true},     // the line's spaces removed
       {"C~N0CALL   ", true},  // the call's trailing spaces removed
       {"C~ N0CALL", false},   // but not its leading ones
       {"C~W1AW", true},
-      {"C~K0TAB", false},     // a tab is no space
+      {"C~K0TAB", false},  // a tab is no space
       {"C~\tK0TAB", true},
       {"C~AB", true},
-      {"C~A", false},         // three characters or less: never excluded
+      {"C~A", false},  // three characters or less: never excluded
       {"C~", false},
-      {"C~  ", false},        // empty and blank lines exclude nothing
+      {"C~  ", false},  // empty and blank lines exclude nothing
       {"C~    ", false},
       {"C~N0 SP", true},
       {"C~N0", false},
@@ -75,8 +75,12 @@ TEST(ExclusionList, AddLineRules) {
     const char* call_field;
     bool excluded;
   } cases[] = {
-      {"k0abc", "C~K0ABC", true}, {" K0ABC ", "C~k0Abc", true}, {"K0ABC", "C~K0ABC ", true},
-      {"", "C~  ", false},        {"K0\xe4", "C~K0\xe4", true},  {"K0\xe4", "C~K0\xc4", false},
+      {"k0abc", "C~K0ABC", true},
+      {" K0ABC ", "C~k0Abc", true},
+      {"K0ABC", "C~K0ABC ", true},
+      {"", "C~  ", false},
+      {"K0\xe4", "C~K0\xe4", true},
+      {"K0\xe4", "C~K0\xc4", false},
   };
   for (const Case& c : cases) {
     ExclusionList list;

@@ -39,9 +39,12 @@ HostNumber read_radix_number(Cursor& cursor, int radix, bool& found) {
   for (;;) {
     int c = cursor.peek();
     int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (radix == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (radix == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (radix == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else if (radix == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
     if (digit < 0 || digit >= radix) break;
     value = std::fmin(value * radix + digit, 1e300);
     cursor.advance();
@@ -78,8 +81,10 @@ HostNumber read_number_at(Cursor& cursor, bool& found) {
   bool digits = false;
   bool point = false;
   for (c = cursor.peek(); (c >= '0' && c <= '9') || (c == '.' && !point); c = cursor.peek()) {
-    if (c == '.') point = true;
-    else digits = true;
+    if (c == '.')
+      point = true;
+    else
+      digits = true;
     number += static_cast<char>(c);
     cursor.advance();
   }
@@ -151,8 +156,7 @@ std::string number_text(HostNumber value) {
   std::string mantissa = digits.substr(0, 1);
   if (count > 1) mantissa.append(".").append(digits, 1);
   char exponent_text[16];
-  std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent < 0 ? '-' : '+',
-                std::abs(exponent));
+  std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   return sign + mantissa + exponent_text;
 }
 

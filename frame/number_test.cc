@@ -62,7 +62,7 @@ TEST(ReadNumber, FollowsTheHostReadingRule) {
       {"&HFFFF", 65535},
       {"&O17", 15},
       {"&H1f", 31},  // hex digits in either case
-      {"&hFF", 0},  // the letters H and O are upper case only
+      {"&hFF", 0},   // the letters H and O are upper case only
       {"&h1F", 0},
       {"&o17", 0},
       {"&00777", 0},  // "&" without H or O begins no number

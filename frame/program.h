@@ -80,8 +80,14 @@ inline constexpr ProgramTraits kProgramTraits[] = {
         .input_file = "KELDOR.IN",
         .needs_input = true,
         .input_kept_in = "KELDOR.SAV",
-        .config_keys = {{ConfigKey::kWpDir, ConfigKey::kSizeLimit, ConfigKey::kFileType, ConfigKey::kTempDir,
-                         ConfigKey::kBbSign, ConfigKey::kLookupFile, ConfigKey::kMsgFile, ConfigKey::kMsgDir},
+        .config_keys = {{ConfigKey::kWpDir,
+                         ConfigKey::kSizeLimit,
+                         ConfigKey::kFileType,
+                         ConfigKey::kTempDir,
+                         ConfigKey::kBbSign,
+                         ConfigKey::kLookupFile,
+                         ConfigKey::kMsgFile,
+                         ConfigKey::kMsgDir},
                         4},
         .scan_letters = false,
         .queue_breaks = {2000, 1500},
@@ -104,7 +110,10 @@ inline constexpr ProgramTraits kProgramTraits[] = {
         .input_file = "MIRTAS.TMP",
         .needs_input = false,
         .input_kept_in = "",
-        .config_keys = {{ConfigKey::kWpDir, ConfigKey::kSizeLimit, ConfigKey::kFileType, ConfigKey::kBbSign,
+        .config_keys = {{ConfigKey::kWpDir,
+                         ConfigKey::kSizeLimit,
+                         ConfigKey::kFileType,
+                         ConfigKey::kBbSign,
                          ConfigKey::kMsgFile},
                         2},
         .scan_letters = true,
@@ -114,6 +123,8 @@ inline constexpr ProgramTraits kProgramTraits[] = {
 };
 
 /// The traits of `program`.
-constexpr const ProgramTraits& traits_of(Program program) { return kProgramTraits[static_cast<int>(program)]; }
+constexpr const ProgramTraits& traits_of(Program program) {
+  return kProgramTraits[static_cast<int>(program)];
+}
 
 }  // namespace wp

@@ -34,9 +34,14 @@ void append_to_report(Run& run, std::string_view text) { append_text(run.disk, r
 void hold_size_notice(Run& run, std::string_view bucket_path, std::string_view record) {
   HeldNotices& notices = run.notices;
   if (notices.text.empty()) notices.first_path = bucket_path;
-  const std::string_view parts[] = {"Your filesize has been exceeded in file ", bucket_path, kLineBreak,
-                                    run.traits.name, " was unable to add the following file to your database",
-                                    kLineBreak, record, kLineBreak};
+  const std::string_view parts[] = {"Your filesize has been exceeded in file ",
+                                    bucket_path,
+                                    kLineBreak,
+                                    run.traits.name,
+                                    " was unable to add the following file to your database",
+                                    kLineBreak,
+                                    record,
+                                    kLineBreak};
   for (std::string_view part : parts) notices.text += part;
   if (notices.text.size() >= kNoticesHeld) write_held_notices(run);
 }

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
 #include "testsupport/memory_disk.h"
 #include "testsupport/memory_screen.h"
-#include "testsupport/faulty_disk.h"
-#include "platform/run_error.h"
 
 namespace wp {
 namespace {
@@ -49,7 +49,11 @@ TEST(StartReport, Table) {
       {Program::kKeldor, "N0SYS", false, nullptr, "SP N0SYS < N0SYS\r\nKeldor update report >\r\n\r\n"},
       {Program::kMirtas, "N0SYS", false, nullptr, "SP N0SYS < N0SYS\r\nMirtas update report >\r\n\r\n"},
       {Program::kKeldor, "", false, nullptr, "SP  < \r\nKeldor update report >\r\n\r\n"},
-      {Program::kKeldor, "N0SYS", false, "old lines\r\n", "SP N0SYS < N0SYS\r\nKeldor update report >\r\n\r\n"},
+      {Program::kKeldor,
+       "N0SYS",
+       false,
+       "old lines\r\n",
+       "SP N0SYS < N0SYS\r\nKeldor update report >\r\n\r\n"},
       {Program::kKeldor, "N0SYS", true, "old lines\r\n", "old lines\r\n"},
       {Program::kMirtas, "N0SYS", true, "old lines\r\n", "old lines\r\n"},
   };
@@ -77,11 +81,15 @@ TEST(SizeNotice, TwoLinesTheRecordAndAnEmptyLine) {
     const char* record;
     const char* notice;
   } cases[] = {
-      {Program::kKeldor, "C:\\WP\\5L.WP", "C~N0CALL Q~N0BBS O~930601\r\n",
+      {Program::kKeldor,
+       "C:\\WP\\5L.WP",
+       "C~N0CALL Q~N0BBS O~930601\r\n",
        "Your filesize has been exceeded in file C:\\WP\\5L.WP\r\n"
        "Keldor was unable to add the following file to your database\r\n"
        "C~N0CALL Q~N0BBS O~930601\r\n\r\n"},
-      {Program::kMirtas, "0L.WP", "C~N0CALL Q~N0BBS\r\n",
+      {Program::kMirtas,
+       "0L.WP",
+       "C~N0CALL Q~N0BBS\r\n",
        "Your filesize has been exceeded in file 0L.WP\r\n"
        "Mirtas was unable to add the following file to your database\r\n"
        "C~N0CALL Q~N0BBS\r\n\r\n"},
@@ -107,7 +115,8 @@ TEST(SizeNotice, HeldNoticesGoOutInBatches) {
   r.run.last_file_name = "MSGS";
   long held = 0;
   // Notices of two buckets until the first batch is written.
-  while (!r.disk.exists("KELDOR.OUT")) hold_size_notice(r.run, ++held % 2 ? "WP\\1L.WP" : "WP\\2L.WP", record);
+  while (!r.disk.exists("KELDOR.OUT"))
+    hold_size_notice(r.run, ++held % 2 ? "WP\\1L.WP" : "WP\\2L.WP", record);
   EXPECT_EQ(r.run.last_file_name, "MSGS");  // put back after the batch
   const std::string first_batch = r.disk.get("KELDOR.OUT");
   EXPECT_GE(first_batch.size(), 65536u);

@@ -17,10 +17,10 @@ namespace wp {
 
 /// The switches set by the command letters.
 struct Switches {
-  bool queue = false;        // M: write the update queue to SOLVEN.OUT
-  bool keep_report = false;  // O, with an existing report: append to it
-  bool add_only = false;     // A (mirtas): never replace a stored record
-  bool copy = false;         // DV (mirtas): read a copy of the message file
+  bool queue = false;               // M: write the update queue to SOLVEN.OUT
+  bool keep_report = false;         // O, with an existing report: append to it
+  bool add_only = false;            // A (mirtas): never replace a stored record
+  bool copy = false;                // DV (mirtas): read a copy of the message file
   bool start_from_letters = false;  // R (mirtas): the start message is the number after it
 };
 

@@ -89,9 +89,10 @@ void stop(Run& run, ProgramSteps& steps, int number) noexcept {
   };
   attempt([&] {
     run.screen.clear();
-    run.screen.print_status_line(12, 12,
-                                 "Execution Error #" + printed_number(static_cast<HostNumber>(number)) +
-                                     " " + error_text(number, run.last_file_name));
+    run.screen.print_status_line(12,
+                                 12,
+                                 "Execution Error #" + printed_number(static_cast<HostNumber>(number)) + " " +
+                                     error_text(number, run.last_file_name));
     run.screen.move(13, 1);
   });
   attempt([&] { run.screen.bell(); });
@@ -140,8 +141,8 @@ void armed_steps(Run& run, ProgramSteps& steps) {
 }  // namespace
 
 std::string startup_banner(const ProgramTraits& traits) {
-  const std::string_view parts[] = {"SRV>:", traits.name, " V", kVersion, traits.banner_mark,
-                                    ": processing started - White Pages update"};
+  const std::string_view parts[] = {
+      "SRV>:", traits.name, " V", kVersion, traits.banner_mark, ": processing started - White Pages update"};
   return left(concatenated(parts) + spaces(20), traits.status_width);
 }
 

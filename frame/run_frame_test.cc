@@ -11,10 +11,10 @@
 #include "frame/report.h"
 #include "frame/summary.h"
 #include "frame/wp_lock.h"
+#include "platform/run_error.h"
 #include "testsupport/faulty_disk.h"
 #include "testsupport/memory_disk.h"
 #include "testsupport/memory_screen.h"
-#include "platform/run_error.h"
 
 namespace wp {
 namespace {
@@ -95,8 +95,8 @@ std::vector<std::string> run_keldor_on(Disk& disk, MemoryScreen& screen) {
 }
 
 const std::string kErrorBlock53 =
-    "*** Keldor *** Execution error # 53\r\n\r\n\r\nLast file opened PARMS.BB\r\n" +
-    std::string(66, '-') + "\r\n";
+    "*** Keldor *** Execution error # 53\r\n\r\n\r\nLast file opened PARMS.BB\r\n" + std::string(66, '-') +
+    "\r\n";
 
 TEST(RunFrame, KeldorWithoutInputTouchesNothing) {
   Harness h(Program::kKeldor, {7, 33});
@@ -112,9 +112,15 @@ TEST(RunFrame, NormalRunInOrder) {
   h.disk.put("PARMS.BB", "BB_SIGN=n0sys\r\nMSG_FILE=m\r\n");
   h.disk.put("MIRTAS.TMP", "old copy");
   h.run("m");
-  EXPECT_EQ(h.calls, (std::vector<std::string>{"read_state", "prepare_input", "main_loop MIRTAS.OUT",
-                                                "write_pending MIRTAS.OUT", "write_state", "report_summary",
-                                                "flush_queue", "screen_summary"}));
+  EXPECT_EQ(h.calls,
+            (std::vector<std::string>{"read_state",
+                                      "prepare_input",
+                                      "main_loop MIRTAS.OUT",
+                                      "write_pending MIRTAS.OUT",
+                                      "write_state",
+                                      "report_summary",
+                                      "flush_queue",
+                                      "screen_summary"}));
   EXPECT_FALSE(h.disk.exists("MIRTAS.TMP"));
   EXPECT_TRUE(h.disk.exists("MIRTAS.OUT"));
   EXPECT_EQ(h.screen.status_line().substr(0, 26), "SRV>:Mirtas at (12:34:56) ");
@@ -220,11 +226,21 @@ TEST(RunFrame, AStopKeepsKeldorsInputUnlessItCannot) {
     MemoryScreen screen({5, 5});
     run_keldor_on(disk, screen);
     if (c.fail_at == 0) {
-      EXPECT_EQ(operations, (std::vector<std::string>{"open_read PARMS.BB", "open_write ERROR.LOG", "write ERROR.LOG",
-                                                      "close ERROR.LOG", "open_read KELDOR.IN", "size KELDOR.IN",
-                                                      "read KELDOR.IN", "open_read KELDOR.SAV", "size KELDOR.SAV",
-                                                      "read KELDOR.SAV", "open_write KELDOR.SAV",
-                                                      "write KELDOR.SAV", "close KELDOR.SAV", "remove KELDOR.IN"}));
+      EXPECT_EQ(operations,
+                (std::vector<std::string>{"open_read PARMS.BB",
+                                          "open_write ERROR.LOG",
+                                          "write ERROR.LOG",
+                                          "close ERROR.LOG",
+                                          "open_read KELDOR.IN",
+                                          "size KELDOR.IN",
+                                          "read KELDOR.IN",
+                                          "open_read KELDOR.SAV",
+                                          "size KELDOR.SAV",
+                                          "read KELDOR.SAV",
+                                          "open_write KELDOR.SAV",
+                                          "write KELDOR.SAV",
+                                          "close KELDOR.SAV",
+                                          "remove KELDOR.IN"}));
     }
     EXPECT_EQ(memory.exists("KELDOR.IN"), c.input_kept);
     if (c.input_kept) {
@@ -265,9 +281,11 @@ TEST(RunFrame, AHeldLockMakesTheRunWaitAMinuteThenStopWith70) {
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.front(), "Wait lck");
   EXPECT_EQ(shown.back(), "Wait lck");
-  EXPECT_EQ(h.disk.get("ERROR.LOG"), "*** Keldor *** Execution error # 70\r\n\r\n\r\nLast file opened WP\\WP.LCK\r\n" +
-                                         std::string(66, '-') + "\r\n");
-  EXPECT_NE(h.screen.row(12).find("Execution Error # 70  Permission denied"), std::string::npos) << h.screen.row(12);
+  EXPECT_EQ(h.disk.get("ERROR.LOG"),
+            "*** Keldor *** Execution error # 70\r\n\r\n\r\nLast file opened WP\\WP.LCK\r\n" +
+                std::string(66, '-') + "\r\n");
+  EXPECT_NE(h.screen.row(12).find("Execution Error # 70  Permission denied"), std::string::npos)
+      << h.screen.row(12);
   EXPECT_EQ(h.calls, std::vector<std::string>{"write_pending WP\\WP.LCK"});  // nothing read or stored
   EXPECT_EQ(h.screen.cursor(), (Cursor{3, 4}));
 }
@@ -312,7 +330,9 @@ TEST(RunFrame, TheLockIsHeldThroughAStopAndLetGoAfterIt) {
   h.disk.put("PARMS.BB", "BB_SIGN=n0sys\r\nMSG_FILE=m\r\n");
   h.fail_in_loop = 61;
   bool held_while_writing = false;
-  h.watch = [&](wp::Run& run) { held_while_writing = run.wp_lock != nullptr && h.disk.try_lock("WP.LCK") == nullptr; };
+  h.watch = [&](wp::Run& run) {
+    held_while_writing = run.wp_lock != nullptr && h.disk.try_lock("WP.LCK") == nullptr;
+  };
   h.run();
   EXPECT_EQ(h.calls.back(), "write_pending MIRTAS.OUT");
   EXPECT_TRUE(held_while_writing);
@@ -363,9 +383,9 @@ TEST(RunFrame, ALockFileThatCannotBeMadeLeavesTheRunWithoutTheLock) {
     MemoryScreen screen;
     const std::vector<std::string> calls = run_keldor_on(disk, screen);
     if (c.stops) {
-      EXPECT_EQ(disk.get("ERROR.LOG"), "*** Keldor *** Execution error # " + std::to_string(c.number) +
-                                           "\r\n\r\n\r\nLast file opened WP\\WP.LCK\r\n" + std::string(66, '-') +
-                                           "\r\n");
+      EXPECT_EQ(disk.get("ERROR.LOG"),
+                "*** Keldor *** Execution error # " + std::to_string(c.number) +
+                    "\r\n\r\n\r\nLast file opened WP\\WP.LCK\r\n" + std::string(66, '-') + "\r\n");
     } else {
       EXPECT_FALSE(disk.exists("ERROR.LOG"));
       EXPECT_EQ(calls.back(), "screen_summary");
@@ -376,8 +396,14 @@ TEST(RunFrame, ALockFileThatCannotBeMadeLeavesTheRunWithoutTheLock) {
 TEST(RunFrame, TheRunHoldingTheLockRemovesTheTemporariesOfKilledRuns) {
   Harness h(Program::kMirtas);
   h.disk.put("PARMS.BB", ";DARVIK_DIR=WP\\\r\nBB_SIGN=n0sys\r\nMSG_FILE=m\r\n");
-  const char* left_alone[] = {"WP\\0A.WP", "WP\\NOTES.TXT", "WP\\.new", "WP\\0A.WP.new.old", "WP\\SUB\\0B.WP.new",
-                              "0C.WP.new", "WP\\notes.txt.new", "WP\\MIRTAS.TMP.12.new"};
+  const char* left_alone[] = {"WP\\0A.WP",
+                              "WP\\NOTES.TXT",
+                              "WP\\.new",
+                              "WP\\0A.WP.new.old",
+                              "WP\\SUB\\0B.WP.new",
+                              "0C.WP.new",
+                              "WP\\notes.txt.new",
+                              "WP\\MIRTAS.TMP.12.new"};
   for (const char* name : left_alone) h.disk.put(name, "kept");
   const char* killed_runs[] = {"WP\\0A.WP.new", "WP\\0B.WP.4711.new", "WP\\last.wph.new", "WP\\1Z.WP.0.new"};
   for (const char* name : killed_runs) h.disk.put(name, "half");

@@ -28,8 +28,12 @@ void check_text(const std::string& value) {
 }
 
 void check_config(const Config& config) {
-  for (const std::string* text : {&config.wp_dir, &config.temp_dir, &config.bb_sign, &config.lookup_file,
-                                  &config.msg_file, &config.msg_dir})
+  for (const std::string* text : {&config.wp_dir,
+                                  &config.temp_dir,
+                                  &config.bb_sign,
+                                  &config.lookup_file,
+                                  &config.msg_file,
+                                  &config.msg_dir})
     check_text(*text);
   FUZZ_CHECK(config.file_type.size() <= 1);
   FUZZ_CHECK(config.file_type.empty() || !(config.file_type[0] >= 'a' && config.file_type[0] <= 'z'));
@@ -45,8 +49,14 @@ std::string trim_spaces(const std::string& text) {
 
 // A line of one key in any letter case, and the value it must give.
 void check_one_line(FuzzedDataProvider& input) {
-  static constexpr const char* kKeys[] = {";DARVIK_DIR", ";WP_FILE_SIZE", ";WP_FILE_TYPE", "TEMP_DIR",
-                                          "BB_SIGN",     "H_LOOKUP_FILE", "MSG_FILE",      "MSG_DIR"};
+  static constexpr const char* kKeys[] = {";DARVIK_DIR",
+                                          ";WP_FILE_SIZE",
+                                          ";WP_FILE_TYPE",
+                                          "TEMP_DIR",
+                                          "BB_SIGN",
+                                          "H_LOOKUP_FILE",
+                                          "MSG_FILE",
+                                          "MSG_DIR"};
   const size_t key = input.ConsumeIntegralInRange<size_t>(0, 7);
   std::string word = kKeys[key];
   for (char& c : word)
@@ -63,8 +73,14 @@ void check_one_line(FuzzedDataProvider& input) {
     const Config config = read_from(program, line + "\r\n");
     check_config(config);
     const bool mirtas_reads = key <= 2 || key == 4 || key == 6;
-    const std::string* text[] = {&config.wp_dir, nullptr, nullptr, &config.temp_dir, &config.bb_sign,
-                                 &config.lookup_file, &config.msg_file, &config.msg_dir};
+    const std::string* text[] = {&config.wp_dir,
+                                 nullptr,
+                                 nullptr,
+                                 &config.temp_dir,
+                                 &config.bb_sign,
+                                 &config.lookup_file,
+                                 &config.msg_file,
+                                 &config.msg_dir};
     if (key == 1) {
       FUZZ_CHECK(config.size_limit == read_number(expected) ||
                  (config.size_limit != config.size_limit && read_number(expected) != read_number(expected)));

@@ -21,7 +21,7 @@ struct CivilDate {
 
 // The Gregorian date `days` days after 1 January 1981.
 CivilDate civil_from_days(long days) {
-  constexpr long kFrom1970 = 4018;       // 1 January 1970 to 1 January 1981
+  constexpr long kFrom1970 = 4018;          // 1 January 1970 to 1 January 1981
   constexpr long kFromMarchYear0 = 719468;  // 1 March of year 0 to 1 January 1970
   long z = days + kFrom1970 + kFromMarchYear0;
   long era = z / 146097;

@@ -34,7 +34,8 @@ StoreRequest any_request(FuzzedDataProvider& input, Program program) {
   const std::string call = pick < std::size(kCalls) ? kCalls[pick] : any_text(input, 8) + "L";
   request.fields.call = "C~" + call;
   request.fields.home = " Q~" + (input.ConsumeBool() ? std::string("N0BBS") : any_text(input, 12));
-  if (input.ConsumeBool()) request.fields.date = " O~" + std::to_string(930101 + input.ConsumeIntegralInRange(0, 4));
+  if (input.ConsumeBool())
+    request.fields.date = " O~" + std::to_string(930101 + input.ConsumeIntegralInRange(0, 4));
   if (input.ConsumeBool()) request.fields.name = " N~" + any_text(input, 10);
   request.partial = program == Program::kMirtas && request.fields.date.empty();
   return request;

@@ -24,7 +24,8 @@ bool starts_a_line(const std::string& file, const std::string& value) {
     const bool line_start = before == 0 || file[before - 1] == '\n' || file[before - 1] == '\r' ||
                             static_cast<unsigned char>(file[before - 1]) < 32;
     const size_t after = at + value.size();
-    const bool ended = after == file.size() || std::string_view(" .\r\n").find(file[after]) != std::string::npos;
+    const bool ended =
+        after == file.size() || std::string_view(" .\r\n").find(file[after]) != std::string::npos;
     if (line_start && ended) return true;
   }
   return false;

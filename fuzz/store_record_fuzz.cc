@@ -41,7 +41,8 @@ bool tags_in_place(std::string_view line) {
   std::string seen;
   for (size_t at = line.find('~'); at != std::string_view::npos; at = line.find('~', at + 1)) {
     if (at == 1 && line[0] == 'C') continue;
-    if (at < 2 || line[at - 2] != ' ' || std::string_view("QOENZL").find(line[at - 1]) == std::string_view::npos ||
+    if (at < 2 || line[at - 2] != ' ' ||
+        std::string_view("QOENZL").find(line[at - 1]) == std::string_view::npos ||
         seen.find(line[at - 1]) != std::string::npos)
       return false;
     seen += line[at - 1];
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StoreRequest request;
   request.fields.call = "C~" + value(input, 10);
   request.fields.home = " Q~" + value(input, 12);
-  if (input.ConsumeBool()) request.fields.date = " O~" + std::to_string(input.ConsumeIntegralInRange(0, 999999));
+  if (input.ConsumeBool())
+    request.fields.date = " O~" + std::to_string(input.ConsumeIntegralInRange(0, 999999));
   request.fields.expiry = optional_field(input, " E~");
   request.fields.name = optional_field(input, " N~");
   request.fields.zip = optional_field(input, " Z~");
@@ -120,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The stored line of the key: the first key + " " that starts a line.
   size_t found = std::string::npos;
   if (old_text.size() >= 5) {
-    for (size_t at = old_text.find(key + " "); at != std::string::npos; at = old_text.find(key + " ", at + 1)) {
+    for (size_t at = old_text.find(key + " "); at != std::string::npos;
+         at = old_text.find(key + " ", at + 1)) {
       if (at == 0 || old_text[at - 1] == '\r' || old_text[at - 1] == '\n') {
         found = at;
         break;
@@ -143,16 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Everything before the stored line and after its line end stays.
     const size_t end = old_text.find_first_of("\r\n", found);
     size_t after = end == std::string::npos ? old_text.size() : end + 1;
-    if (end != std::string::npos && old_text[end] == '\r' && after < old_text.size() && old_text[after] == '\n')
+    if (end != std::string::npos && old_text[end] == '\r' && after < old_text.size() &&
+        old_text[after] == '\n')
       ++after;
     const std::string tail = old_text.substr(after);
     FUZZ_CHECK(new_text.compare(0, found, old_text, 0, found) == 0);
     FUZZ_CHECK(new_text.size() >= found + tail.size() &&
                new_text.compare(new_text.size() - tail.size(), tail.size(), tail) == 0);
     const std::string rebuilt = new_text.substr(found, new_text.size() - found - tail.size());
-    FUZZ_CHECK(rebuilt.compare(0, request.fields.call.size() + request.fields.home.size() +
-                                      request.fields.date.size(),
-                               request.fields.call + request.fields.home + request.fields.date) == 0);
+    FUZZ_CHECK(
+        rebuilt.compare(0,
+                        request.fields.call.size() + request.fields.home.size() + request.fields.date.size(),
+                        request.fields.call + request.fields.home + request.fields.date) == 0);
     FUZZ_CHECK(rebuilt.ends_with("\r\n"));
     // Text kept from a stored line whose values hold tags is glued on as it
     // stands, and the next store may read its date from there.

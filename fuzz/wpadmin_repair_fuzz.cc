@@ -27,10 +27,13 @@ using admin::LineKind;
 
 // Calls of a few buckets, so that keys meet in one bucket and across them.
 constexpr const char* kCalls[] = {"N0CALL", "K1ALL", "W2L", "N0CAL", "AB1CD", "n0call", "W0ABC", "X9/A", "Q"};
-constexpr const char* kBucketNames[] = {"5L.WP", "0L.WP", "1D.WP", "9L.WP", "4L.WP", "0C.WP", "1C.WP", "5l.wp"};
+constexpr const char* kBucketNames[] = {
+    "5L.WP", "0L.WP", "1D.WP", "9L.WP", "4L.WP", "0C.WP", "1C.WP", "5l.wp"};
 constexpr const char* kLineEnds[] = {"\r\n", "\r\n", "\r\n", "\r", "\n", ""};
 
-std::string any_text(FuzzedDataProvider& input, size_t longest) { return input.ConsumeRandomLengthString(longest); }
+std::string any_text(FuzzedDataProvider& input, size_t longest) {
+  return input.ConsumeRandomLengthString(longest);
+}
 
 std::string any_line(FuzzedDataProvider& input) {
   switch (input.ConsumeIntegralInRange(0, 5)) {
@@ -95,12 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const std::string type = input.ConsumeBool() ? "L" : "S";
   MemoryDisk disk;
-  disk.put("PARMS.BB", ";DARVIK_DIR = WP\\\r\n;WP_FILE_SIZE = " + std::to_string(input.ConsumeIntegralInRange(0, 400)) +
-                           "\r\n;WP_FILE_TYPE = " + type + "\r\nBB_SIGN = N0SYS\r\nMSG_FILE = MAIL.DAT\r\n");
+  disk.put("PARMS.BB",
+           ";DARVIK_DIR = WP\\\r\n;WP_FILE_SIZE = " + std::to_string(input.ConsumeIntegralInRange(0, 400)) +
+               "\r\n;WP_FILE_TYPE = " + type + "\r\nBB_SIGN = N0SYS\r\nMSG_FILE = MAIL.DAT\r\n");
   const size_t files = input.ConsumeIntegralInRange<size_t>(0, 5);
   for (size_t f = 0; f < files; ++f) {
     const size_t pick = input.ConsumeIntegralInRange<size_t>(0, std::size(kBucketNames) + 2);
-    std::string name = pick < std::size(kBucketNames)      ? kBucketNames[pick]
+    std::string name = pick < std::size(kBucketNames)        ? kBucketNames[pick]
                        : pick == std::size(kBucketNames)     ? "0L.WP.new"
                        : pick == std::size(kBucketNames) + 1 ? "5L.WP.4711.new"
                                                              : "LAST.WPH";

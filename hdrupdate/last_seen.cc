@@ -40,7 +40,8 @@ LastSeen read_last_seen(Disk& disk, std::string_view path) {
 void write_last_seen(Disk& disk, std::string_view path, const LastSeen& values) {
   const std::string line_break(kLineBreak);
   replace_file(
-      disk, path,
+      disk,
+      path,
       number_text(values.newest_message) + line_break + number_text(values.queue_length) + line_break);
 }
 

@@ -19,8 +19,8 @@ using testing::ReadOnlyFileDisk;
 using testing::TestMessage;
 
 TEST(MessageFileTest, CountsWholeRecordsOnly) {
-  const std::vector<std::pair<size_t, long>> cases = {{0, 0},   {271, 0},   {272, 1},  {543, 1},
-                                                      {544, 2}, {2720, 10}, {2820, 10}};
+  const std::vector<std::pair<size_t, long>> cases = {
+      {0, 0}, {271, 0}, {272, 1}, {543, 1}, {544, 2}, {2720, 10}, {2820, 10}};
   for (auto [length, records] : cases) {
     SCOPED_TRACE(length);
     MemoryDisk disk;
@@ -99,7 +99,7 @@ TEST(NewestMessageNumber, TheLastRecordAbove500FromRecordTwoOn) {
       {{}, 0},
       {{600, 700, 800}, 800},
       {{600, 700, 120, 500}, 700},  // 500 and below are passed over
-      {{900, 650}, 650},             // the last one, not the largest
+      {{900, 650}, 650},            // the last one, not the largest
       {{100, 200}, 0},
   };
   for (const Case& c : cases) {

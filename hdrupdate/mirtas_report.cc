@@ -26,10 +26,9 @@ std::string mirtas_report_summary(Run& run, HostNumber newest_message) {
 
 std::string mirtas_screen_summary(Run& run) {
   const Results& r = run.results;
-  return left("SRV>:Mirtas at (" + run.clock.time_text() + ") " + kMark +
-                  number_text(r.read_count) + " msgs." + number_text(r.updated) + " updates" +
-                  number_text(r.added) + " added " + number_text(r.partial) + " using headers." +
-                  spaces(20),
+  return left("SRV>:Mirtas at (" + run.clock.time_text() + ") " + kMark + number_text(r.read_count) +
+                  " msgs." + number_text(r.updated) + " updates" + number_text(r.added) + " added " +
+                  number_text(r.partial) + " using headers." + spaces(20),
               run.traits.status_width);
 }
 

@@ -71,7 +71,8 @@ void MirtasSteps::main_loop(Run& run) {
     // the store spares building their records.
     probe_header(record, probe);
     if (changes_nothing(run, buckets_, probe)) continue;
-    if (parse_header(record, run.config.bb_sign, run.exclusion, request)) store_record(run, buckets_, request);
+    if (parse_header(record, run.config.bb_sign, run.exclusion, request))
+      store_record(run, buckets_, request);
   }
 }
 

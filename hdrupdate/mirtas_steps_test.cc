@@ -87,7 +87,8 @@ TEST_F(MirtasProgramTest, FirstRunStoresWhatTheHeadersTell) {
   write_messages(kMessages);
   ProgramResult result = mirtas();
   EXPECT_EQ(counts_of(result), counts_line(9, 0, 3, 0));
-  EXPECT_EQ(buckets(), (std::vector<std::string>{"0A.WP", "0B.WP", "0C.WP", "LAST.WPH", "UPDATE.NOT", "WP.LCK"}));
+  EXPECT_EQ(buckets(),
+            (std::vector<std::string>{"0A.WP", "0B.WP", "0C.WP", "LAST.WPH", "UPDATE.NOT", "WP.LCK"}));
   EXPECT_EQ(host.read("wp/0A.WP"), "C~N0AAA Q~N0BBS.#NCA.CA.USA.NA O~940315\r\n");
   EXPECT_EQ(host.read("wp/0B.WP"), "C~K0BB Q~K0BBS\r\n");
   EXPECT_EQ(host.read("wp/0C.WP"), "C~N0CCC Q~N0BBS.#NCA O~841230\r\n");
@@ -234,7 +235,8 @@ TEST_F(MirtasProgramTest, FilesWithNothingToScan) {
       {"one record", message_file({}), 0},
       {"one record and a part", message_file({}) + std::string(271, '\x05'), 0},
       {"a part after the last record", message_file({{600, "N0AAA", "N0BBS", "#NCA", 0}}) + "\x02\x03", 1},
-      {"only low numbers", message_file({{500, "N0AAA", "N0BBS", "#NCA", 0}, {7, "N0BBB", "N0BBS", "", 0}}),
+      {"only low numbers",
+       message_file({{500, "N0AAA", "N0BBS", "#NCA", 0}, {7, "N0BBB", "N0BBS", "", 0}}),
        2},
   };
   for (const Case& c : cases) {

@@ -22,7 +22,8 @@ enum class ScanStep {
 class ScanEnd {
  public:
   ScanEnd() = default;
-  ScanEnd(HostNumber start, bool start_from_last_seen) : start_(start), from_last_seen_(start_from_last_seen) {}
+  ScanEnd(HostNumber start, bool start_from_last_seen)
+      : start_(start), from_last_seen_(start_from_last_seen) {}
 
   /// The step for the message numbered `number`, the messages asked about
   /// from the newest record back.

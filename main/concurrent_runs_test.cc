@@ -91,11 +91,17 @@ void check_runs_at_once(const char* first, const char* second) {
   }
 }
 
-TEST(ConcurrentRuns, KeldorAndMirtasAtOnceEqualThemOneAfterTheOther) { check_runs_at_once(KELDOR_PATH, MIRTAS_PATH); }
+TEST(ConcurrentRuns, KeldorAndMirtasAtOnceEqualThemOneAfterTheOther) {
+  check_runs_at_once(KELDOR_PATH, MIRTAS_PATH);
+}
 
-TEST(ConcurrentRuns, TwoKeldorsAtOnceEqualThemOneAfterTheOther) { check_runs_at_once(KELDOR_PATH, KELDOR_PATH); }
+TEST(ConcurrentRuns, TwoKeldorsAtOnceEqualThemOneAfterTheOther) {
+  check_runs_at_once(KELDOR_PATH, KELDOR_PATH);
+}
 
-TEST(ConcurrentRuns, TwoMirtasesAtOnceEqualThemOneAfterTheOther) { check_runs_at_once(MIRTAS_PATH, MIRTAS_PATH); }
+TEST(ConcurrentRuns, TwoMirtasesAtOnceEqualThemOneAfterTheOther) {
+  check_runs_at_once(MIRTAS_PATH, MIRTAS_PATH);
+}
 
 }  // namespace
 }  // namespace wp

@@ -157,11 +157,16 @@ void check_every_failure(const Scenario& scenario) {
   // The scenario adds, replaces and meets a full bucket.
   EXPECT_NE(clean.files.at("WP\\5L.WP"), scenario.files.at("WP\\5L.WP"));
   EXPECT_GT(allowed.size(), 2u);  // one bucket is new
-  EXPECT_NE(clean.files.at(std::string(traits_of(scenario.program).report_file)).find("Your filesize has been exceeded"),
+  EXPECT_NE(clean.files.at(std::string(traits_of(scenario.program).report_file))
+                .find("Your filesize has been exceeded"),
             std::string::npos);
 
   const Failure failures[] = {
-      {61, Fault::kAtOnce}, {57, Fault::kAtOnce}, {70, Fault::kAtOnce}, {61, Fault::kWritesPart}, {61, Fault::kFillsDisk},
+      {61, Fault::kAtOnce},
+      {57, Fault::kAtOnce},
+      {70, Fault::kAtOnce},
+      {61, Fault::kWritesPart},
+      {61, Fault::kFillsDisk},
   };
   for (const Failure& failure : failures) {
     const int error_number = failure.error_number;
@@ -170,9 +175,10 @@ void check_every_failure(const Scenario& scenario) {
       if (failure.fault != Fault::kAtOnce && op.kind != "write") continue;
       const long n = static_cast<long>(i + 1);
       SCOPED_TRACE("operation " + std::to_string(n) + " (" + op.kind + " " + op.file + ") fails with " +
-                   std::to_string(error_number) + (failure.fault == Fault::kWritesPart  ? " after part of its bytes"
-                                                   : failure.fault == Fault::kFillsDisk ? ", the disk full from there"
-                                                                                        : ""));
+                   std::to_string(error_number) +
+                   (failure.fault == Fault::kWritesPart  ? " after part of its bytes"
+                    : failure.fault == Fault::kFillsDisk ? ", the disk full from there"
+                                                         : ""));
       const Outcome outcome = run_once(scenario, scenario.files, n, failure);
       const Files& files = outcome.files;
 
@@ -188,12 +194,14 @@ void check_every_failure(const Scenario& scenario) {
         // The operation failed on this file: the block names it. Elsewhere
         // it names the file that the run last set out to open.
         const std::string& last = op.last_file_name;
-        if (!passed_over && (scenario.named_files.count(target_of(op.file)) || is_bucket(target_of(op.file)))) {
+        if (!passed_over &&
+            (scenario.named_files.count(target_of(op.file)) || is_bucket(target_of(op.file)))) {
           EXPECT_EQ(last, target_of(op.file));
         }
         // On a disk that stays full the block cannot be written, and nothing of it is left.
-        EXPECT_EQ(files.at("ERROR.LOG"),
-                  failure.fault == Fault::kFillsDisk ? "" : error_block(scenario.program, error_number, last));
+        EXPECT_EQ(
+            files.at("ERROR.LOG"),
+            failure.fault == Fault::kFillsDisk ? "" : error_block(scenario.program, error_number, last));
       }
 
       for (const auto& [name, content] : files) {
@@ -224,7 +232,8 @@ void check_every_failure(const Scenario& scenario) {
         const std::string& input = scenario.files.at("KELDOR.IN");
         const bool stopped = !ignored;
         EXPECT_EQ(files.count("KELDOR.IN") ? files.at("KELDOR.IN") : "", disk_stays_full ? input : "");
-        EXPECT_EQ(files.count("KELDOR.SAV") ? files.at("KELDOR.SAV") : "", stopped && !disk_stays_full ? input : "");
+        EXPECT_EQ(files.count("KELDOR.SAV") ? files.at("KELDOR.SAV") : "",
+                  stopped && !disk_stays_full ? input : "");
       }
       // The queue file holds whole messages of record lines that the clean
       // run queued too: every one it held, no call twice, and every change
@@ -246,8 +255,9 @@ void check_every_failure(const Scenario& scenario) {
       if (op.file != kQueueFile && op.file != kQueueWorkFile && !disk_stays_full) {
         for (const auto& [name, content] : files) {
           if (!is_bucket(name)) continue;
-          const std::vector<std::string> old_lines =
-              scenario.files.count(name) ? testing::record_lines(scenario.files.at(name)) : std::vector<std::string>{};
+          const std::vector<std::string> old_lines = scenario.files.count(name)
+                                                         ? testing::record_lines(scenario.files.at(name))
+                                                         : std::vector<std::string>{};
           for (const std::string& line : testing::record_lines(content))
             if (std::find(old_lines.begin(), old_lines.end(), line) == old_lines.end()) {
               EXPECT_TRUE(queued.count(line)) << line << " stored but not queued";
@@ -255,21 +265,25 @@ void check_every_failure(const Scenario& scenario) {
         }
       }
       // The files the run appends to end with a whole line.
-      for (const std::string& name : {std::string(traits_of(scenario.program).report_file), std::string("ERROR.LOG"),
+      for (const std::string& name : {std::string(traits_of(scenario.program).report_file),
+                                      std::string("ERROR.LOG"),
                                       std::string("KELDOR.SAV")}) {
         if (!files.count(name)) continue;
         const std::string& content = files.at(name);
-        EXPECT_TRUE(content.empty() || content.ends_with("\r\n")) << name << " ends in part of a line:\n" << content;
+        EXPECT_TRUE(content.empty() || content.ends_with("\r\n")) << name << " ends in part of a line:\n"
+                                                                  << content;
       }
       if (scenario.files.count("WP\\LAST.WPH") && !ignored) {
         const std::string& kept = files.at("WP\\LAST.WPH");
-        EXPECT_TRUE(kept == scenario.files.at("WP\\LAST.WPH") || kept == clean.files.at("WP\\LAST.WPH")) << kept;
+        EXPECT_TRUE(kept == scenario.files.at("WP\\LAST.WPH") || kept == clean.files.at("WP\\LAST.WPH"))
+            << kept;
       }
 
       // The next run on the same input leaves the database as the clean run
       // did (after a passed-over failure the run has already gone its own way).
       if (ignored) continue;
-      const Files again = run_once(scenario, with_input_restored(scenario, files), 0, {0, Fault::kAtOnce}).files;
+      const Files again =
+          run_once(scenario, with_input_restored(scenario, files), 0, {0, Fault::kAtOnce}).files;
       EXPECT_EQ(again.count("ERROR.LOG"), 0u);
       for (const auto& [name, content] : clean.files) {
         if (is_bucket(name)) {
@@ -293,7 +307,8 @@ Files database() {
       {"WP\\1W.WP", full},
       {"WP\\UPDATE.NOT", "K9BAD\r\n"},
       {"WP\\WP.LCK", ""},
-      {"SOLVEN.OUT", "SP SOLVEN $ < N0SYS\r\nWpage update\r\n\r\nC~K5OLD Q~K5BBS.#STX.TX.USA.NA O~930101\r\n/EX\r\n"},
+      {"SOLVEN.OUT",
+       "SP SOLVEN $ < N0SYS\r\nWpage update\r\n\r\nC~K5OLD Q~K5BBS.#STX.TX.USA.NA O~930101\r\n/EX\r\n"},
   };
 }
 
@@ -316,12 +331,15 @@ TEST(FaultInjection, KeldorSurvivesEveryFailingFileOperation) {
 
 TEST(FaultInjection, MirtasSurvivesEveryFailingFileOperation) {
   using testing::TestMessage;
-  Scenario scenario{Program::kMirtas, "M DV", database(),
+  Scenario scenario{Program::kMirtas,
+                    "M DV",
+                    database(),
                     {"PARMS.BB", "WP\\WP.LCK", "MIRTAS.TMP", "WP\\LAST.WPH"},
                     // A failed copy of the message file goes unreported.
                     {"WP\\", "MSGS\\MSGS.DAT", temporary_name_for("MIRTAS.TMP")}};
   scenario.files["PARMS.BB"] =
-      ";DARVIK_DIR=WP\\\r\n;WP_FILE_TYPE=L\r\n;WP_FILE_SIZE=400\r\nBB_SIGN=N0SYS\r\nMSG_FILE=MSGS\\MSGS.DAT\r\n";
+      ";DARVIK_DIR=WP\\\r\n;WP_FILE_TYPE=L\r\n;WP_FILE_SIZE=400\r\nBB_SIGN=N0SYS\r\nMSG_FILE=MSGS\\MSGS."
+      "DAT\r\n";
   scenario.files["WP\\LAST.WPH"] = " 1000\r\n 0\r\n";
   scenario.files["MIRTAS.OUT"] = "an old report\r\n";
   constexpr int32_t k940315 = 208267200;

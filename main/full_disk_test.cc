@@ -25,7 +25,8 @@ const std::string kQueueHeader = "SP SOLVEN $ < N0SYS\r\nWpage update\r\n\r\n";
 // Whole queued messages of record lines, about `bytes` long.
 std::string queue_file_of(size_t bytes) {
   std::string text = kQueueHeader;
-  for (int i = 0; text.size() < bytes; ++i) text += "C~K" + std::to_string(i) + "OLD Q~K5BBS.#STX.TX.USA.NA O~930101\r\n";
+  for (int i = 0; text.size() < bytes; ++i)
+    text += "C~K" + std::to_string(i) + "OLD Q~K5BBS.#STX.TX.USA.NA O~930101\r\n";
   return text + "/EX\r\n";
 }
 
@@ -34,7 +35,8 @@ std::string queue_file_of(size_t bytes) {
 std::string updates(const std::string& date) {
   std::string text;
   for (int i = 0; i < 40; ++i) {
-    const std::string call = "N" + std::to_string(i / 26) + "C" + std::string(1, static_cast<char>('A' + i % 26));
+    const std::string call =
+        "N" + std::to_string(i / 26) + "C" + std::string(1, static_cast<char>('A' + i % 26));
     text += "On " + date + " " + call + " @ N0BBS.#NCA.CA.USA.NA zip 94000 Jane Anytown CA\r\n";
   }
   return text;
@@ -87,13 +89,14 @@ TEST(FullDisk, TheQueueAndTheErrorLogAreLeftAsTheyWere) {
 TEST(FullDisk, AReportKeptWithOIsLeftAsItWas) {
   HostDir host;
   set_up(host);
-  const std::string report = "SP N0SYS < N0SYS\r\nKeldor update report >\r\n\r\n" + std::string(kLargestFile - 50, 'x') + "\r\n";
+  const std::string report =
+      "SP N0SYS < N0SYS\r\nKeldor update report >\r\n\r\n" + std::string(kLargestFile - 50, 'x') + "\r\n";
   host.write("KELDOR.OUT", report);
   ASSERT_EQ(run_program_in(KELDOR_PATH, host.path(), {"O"}, kLargestFile).exit_status, 0);
   EXPECT_EQ(host.read("KELDOR.OUT"), report);
   EXPECT_EQ(host.read("ERROR.LOG"),
-            "*** Keldor *** Execution error # 61\r\n\r\n\r\nLast file opened KELDOR.OUT\r\n" + std::string(66, '-') +
-                "\r\n");
+            "*** Keldor *** Execution error # 61\r\n\r\n\r\nLast file opened KELDOR.OUT\r\n" +
+                std::string(66, '-') + "\r\n");
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TerminalRun run_in_terminal(const char* program, const std::string& directory,
       break;
     }
     pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count())) <= 0)
+    if (poll(&p, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count())) <=
+        0)
       continue;
     char buffer[4096];
     ssize_t got = read(master, buffer, sizeof buffer);
@@ -101,7 +102,11 @@ size_t first_raw_control(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x20 || c == 0x7f) return i;
-    size_t length = c < 0x80 ? 1 : (c & 0xe0) == 0xc0 ? 2 : (c & 0xf0) == 0xe0 ? 3 : (c & 0xf8) == 0xf0 ? 4 : 0;
+    size_t length = c < 0x80             ? 1
+                    : (c & 0xe0) == 0xc0 ? 2
+                    : (c & 0xf0) == 0xe0 ? 3
+                    : (c & 0xf8) == 0xf0 ? 4
+                                         : 0;
     if (length == 0 || i + length > text.size()) return i;
     for (size_t k = 1; k < length; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return i;
@@ -131,12 +136,13 @@ std::vector<std::pair<std::string, std::string>> host_files() {
        "On 940101 N0CALL/U @ N0BBS zip 94000 Jane Anytown\r\n"
        "W1ALL UPDATE Expires 941231 QTH W1BBS Name Bob Zip 02100 On 940101\r\n"
        "On 940101 K2NEW/U @ K2BBS.#WNY.NY.USA.NA zip 14000 Ann Buffalo NY\r\n"},
-      {"MAIL.DAT", testing::message_file({
-                       {999, "K7OLD", "K7BBS", "#WWA.WA.USA.NA", 208267200},
-                       {1001, "N0CALL", "N0XBBS", "#EMA.MA.USA.NA", 208267200},
-                       {1002, "W1ALL", "W1BBS", "", 208267200},
-                       {1003, "K2NW-3", "K2BBS", "#WNY.NY.USA.NA", 208267200},
-                   })},
+      {"MAIL.DAT",
+       testing::message_file({
+           {999, "K7OLD", "K7BBS", "#WWA.WA.USA.NA", 208267200},
+           {1001, "N0CALL", "N0XBBS", "#EMA.MA.USA.NA", 208267200},
+           {1002, "W1ALL", "W1BBS", "", 208267200},
+           {1003, "K2NW-3", "K2BBS", "#WNY.NY.USA.NA", 208267200},
+       })},
   };
 }
 
@@ -158,7 +164,10 @@ std::string insert_each(std::string text, std::string_view piece, int times, std
 const Hostility kHostilities[] = {
     {"empty", [](const std::string&, std::mt19937&) { return std::string(); }},
     {"one byte", [](const std::string& usual, std::mt19937&) { return usual.substr(0, 1); }},
-    {"NUL bytes", [](const std::string& usual, std::mt19937& r) { return insert_each(usual, {"\0", 1}, 8, r); }},
+    {"NUL bytes",
+     [](const std::string& usual, std::mt19937& r) {
+       return insert_each(usual, {"\0", 1}, 8, r);
+     }},
     {"byte 26 inside",
      [](const std::string& usual, std::mt19937& r) { return insert_each(usual, "\x1a", 1, r); }},
     {"bytes above 127",
@@ -178,7 +187,12 @@ const Hostility kHostilities[] = {
     {"terminal control sequences",
      [](const std::string& usual, std::mt19937& r) {
        // Also inside the call signs, which the progress field shows.
-       std::string text = insert_each(usual, "\x1b[2J\x1b]0;owned\a\x9b" "31m\x1b" "c", 6, r);
+       std::string text = insert_each(usual,
+                                      "\x1b[2J\x1b]0;owned\a\x9b"
+                                      "31m\x1b"
+                                      "c",
+                                      6,
+                                      r);
        for (size_t at = text.find("N0CALL"); at != std::string::npos; at = text.find("N0CALL", at + 8))
          text.replace(at, 6, "N0\x1b[H\x07L");
        return text;
@@ -189,9 +203,15 @@ const Hostility kHostilities[] = {
        for (int i = 0; i < 24; ++i) {
          size_t at = anywhere(text, r);
          switch (r() % 3) {
-           case 0: text.insert(at, 1, static_cast<char>(r())); break;
-           case 1: if (at < text.size()) text.erase(at, 1); break;
-           default: if (at < text.size()) text[at] = static_cast<char>(r()); break;
+           case 0:
+             text.insert(at, 1, static_cast<char>(r()));
+             break;
+           case 1:
+             if (at < text.size()) text.erase(at, 1);
+             break;
+           default:
+             if (at < text.size()) text[at] = static_cast<char>(r());
+             break;
          }
        }
        return text;
@@ -221,8 +241,9 @@ void check_hostile_runs(const char* program, const std::vector<std::string>& hos
       EXPECT_LT(run.seconds, 5.0);
       const std::string shown = without_screen_sequences(run.output);
       const size_t raw = first_raw_control(shown);
-      EXPECT_EQ(raw, std::string::npos) << "raw byte " << (raw == std::string::npos ? 0 : int(shown[raw] & 0xff))
-                                        << " reaches the terminal in: " << shown;
+      EXPECT_EQ(raw, std::string::npos)
+          << "raw byte " << (raw == std::string::npos ? 0 : int(shown[raw] & 0xff))
+          << " reaches the terminal in: " << shown;
 
       for (const std::string dir : {"", "WP"}) {
         if (!std::filesystem::exists(host.file(dir))) continue;
@@ -230,7 +251,8 @@ void check_hostile_runs(const char* program, const std::vector<std::string>& hos
           EXPECT_EQ(name.find(".new"), std::string::npos) << name << " left behind";
           const std::string path = dir.empty() ? name : dir + "/" + name;
           if (path != target && name.size() > 3 && name.substr(name.size() - 3) == ".WP") {
-            EXPECT_TRUE(testing::whole_records(host.read(path))) << path << " holds a broken record:\n" << host.read(path);
+            EXPECT_TRUE(testing::whole_records(host.read(path))) << path << " holds a broken record:\n"
+                                                                 << host.read(path);
           }
         }
       }
@@ -298,9 +320,10 @@ TEST(HostileInputs, AnInputThatIsNoFileStopsTheRunWith75) {
         EXPECT_FALSE(host.exists("ERROR.LOG")) << host.read("ERROR.LOG");
         EXPECT_FALSE(host.exists("MIRTAS.TMP"));
       } else {
-        EXPECT_EQ(host.read("ERROR.LOG"), "*** " + std::string(c.program == std::string(KELDOR_PATH) ? "Keldor" : "Mirtas") +
-                                              " *** Execution error # 75\r\n\r\n\r\nLast file opened " + c.last_file +
-                                              "\r\n" + std::string(66, '-') + "\r\n");
+        EXPECT_EQ(host.read("ERROR.LOG"),
+                  "*** " + std::string(c.program == std::string(KELDOR_PATH) ? "Keldor" : "Mirtas") +
+                      " *** Execution error # 75\r\n\r\n\r\nLast file opened " + c.last_file + "\r\n" +
+                      std::string(66, '-') + "\r\n");
       }
     }
   }

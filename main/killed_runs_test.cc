@@ -62,7 +62,8 @@ void check_killed_runs(const char* program) {
   copy_host(base, reference);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(testing::run_program_in(program, reference.path(), {"M"}).exit_status, 0);
-  const auto length = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const auto length =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   ASSERT_FALSE(reference.exists("ERROR.LOG"));
   const auto finished = buckets_of(reference);
   ASSERT_NE(finished, stored);
@@ -70,8 +71,8 @@ void check_killed_runs(const char* program) {
   std::mt19937 random(7);
   for (int kill = 0; kill < kKills; ++kill) {
     const std::chrono::microseconds delay(std::uniform_int_distribution<long>(0, length.count())(random));
-    SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us of a " + std::to_string(length.count()) +
-                 " us run");
+    SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us of a " +
+                 std::to_string(length.count()) + " us run");
     HostDir host;
     copy_host(base, host);
     run_and_kill(program, host.path(), delay);

@@ -96,13 +96,15 @@ TEST(LittleRoom, AStopOnAFillingDiskWritesItsErrorLogBlockFirst) {
   const Host host;
   UnreadableFileDisk disk(host.bytes() + 200, Host::bucket('Z'));
   run_keldor(disk, host.files);
-  EXPECT_EQ(disk.get("ERROR.LOG"), "*** Keldor *** Execution error # 57\r\n\r\n\r\nLast file opened WP\\0Z.WP\r\n" +
-                                       std::string(66, '-') + "\r\n");
+  EXPECT_EQ(disk.get("ERROR.LOG"),
+            "*** Keldor *** Execution error # 57\r\n\r\n\r\nLast file opened WP\\0Z.WP\r\n" +
+                std::string(66, '-') + "\r\n");
   // Each bucket is old or new; the full disk took no copy of KELDOR.IN, which stays.
   for (const auto& [name, content] : disk.files()) {
     EXPECT_FALSE(name.ends_with(temporary_name_for(""))) << name;
     if (host.added.count(name)) {
-      EXPECT_TRUE(content == host.files.at(name) || content == host.files.at(name) + host.added.at(name)) << name;
+      EXPECT_TRUE(content == host.files.at(name) || content == host.files.at(name) + host.added.at(name))
+          << name;
     }
   }
   EXPECT_EQ(disk.get("KELDOR.IN"), host.input);

@@ -27,8 +27,8 @@ TEST(Programs, KeldorWithoutInputDoesNothing) {
 
 TEST(Programs, MissingParmsStopsEveryRunWithALogBlock) {
   HostDir host;
-  std::string block = "*** Keldor *** Execution error # 53\r\n\r\n\r\nLast file opened PARMS.BB\r\n" +
-                      kDashes + "\r\n";
+  std::string block =
+      "*** Keldor *** Execution error # 53\r\n\r\n\r\nLast file opened PARMS.BB\r\n" + kDashes + "\r\n";
   for (int run = 1; run <= 2; ++run) {
     host.write("KELDOR.IN", "On 930601 N0CALL/U @ N0BBS zip 94000 Jane Anytown\r\n");
     auto result = run_program_in(KELDOR_PATH, host.path());
@@ -41,9 +41,9 @@ TEST(Programs, MissingParmsStopsEveryRunWithALogBlock) {
   }
   auto result = run_program_in(MIRTAS_PATH, host.path());
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(host.read("ERROR.LOG").substr(2 * block.size()),
-            "*** Mirtas *** Execution error # 53\r\n\r\n\r\nLast file opened PARMS.BB\r\n" + kDashes +
-                "\r\n");
+  EXPECT_EQ(
+      host.read("ERROR.LOG").substr(2 * block.size()),
+      "*** Mirtas *** Execution error # 53\r\n\r\n\r\nLast file opened PARMS.BB\r\n" + kDashes + "\r\n");
 }
 
 TEST(Programs, KeldorWithEmptyInputReportsZeroCounts) {
@@ -53,7 +53,8 @@ TEST(Programs, KeldorWithEmptyInputReportsZeroCounts) {
   auto result = run_program_in(KELDOR_PATH, host.path());
   EXPECT_EQ(result.exit_status, 0);
   // The status line, with the mark byte shown as its UTF-8 glyph.
-  ASSERT_EQ(result.output.size(), std::string("SRV>:Keldor at (hh:mm:ss) \u221a 0 msgs. 0 updates 0 added\n").size());
+  ASSERT_EQ(result.output.size(),
+            std::string("SRV>:Keldor at (hh:mm:ss) \u221a 0 msgs. 0 updates 0 added\n").size());
   EXPECT_EQ(result.output.substr(0, 16), "SRV>:Keldor at (");
   EXPECT_EQ(result.output.substr(24), ") \u221a 0 msgs. 0 updates 0 added\n");
   EXPECT_FALSE(host.exists("KELDOR.IN"));
@@ -141,7 +142,8 @@ TEST(Programs, ARunRemovesWhatKilledRunsLeftInTheWpDirectory) {
   host.write("PARMS.BB", ";DARVIK_DIR=WP\\\r\nBB_SIGN=N0SYS\r\n");
   host.write("KELDOR.IN", "On 940101 N0CALL/U @ N0BBS.#NCA zip 94000 Jane Anytown\r\n");
   host.write("WP/0l.wp", "C~K0ALL Q~K0BBS O~930101\r\n");  // stored in another letter case
-  for (const char* name : {"0l.wp.new", "0L.WP.31337.new", "LAST.WPH.12.new"}) host.write(std::string("WP/") + name, "C~K0");
+  for (const char* name : {"0l.wp.new", "0L.WP.31337.new", "LAST.WPH.12.new"})
+    host.write(std::string("WP/") + name, "C~K0");
   host.write("WP/notes.txt", "the sysop's");
   auto result = run_program_in(KELDOR_PATH, host.path());
   EXPECT_NE(result.output.find("1 added"), std::string::npos) << result.output;

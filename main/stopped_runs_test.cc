@@ -40,8 +40,8 @@ const std::string kK6abc = "K6ABC Expires 1 QTH N0BBS On 930601\r\n";
 TEST(StoppedRuns, KeldorStopsAtTheRecordWhoseBucketCannotBeUsed) {
   struct Case {
     const char* what;
-    const char* wp_dir;      // as PARMS.BB names it
-    bool directory_for_0l;   // WP/0L.WP is a directory
+    const char* wp_dir;     // as PARMS.BB names it
+    bool directory_for_0l;  // WP/0L.WP is a directory
     std::string input;
     int error;
     const char* last_file;
@@ -50,8 +50,14 @@ TEST(StoppedRuns, KeldorStopsAtTheRecordWhoseBucketCannotBeUsed) {
   } cases[] = {
       {"a directory in place of the first bucket", "WP\\", true, kN0call + kW1aw, 75, "WP\\0L.WP", {}, ""},
       {"the WP directory is missing", "NOWP\\", false, kN0call + kK6abc, 76, "NOWP\\0L.WP", {}, ""},
-      {"records stored before stay and are queued", "WP\\", true, kW1aw + kN0call + kK6abc, 75, "WP\\0L.WP",
-       {"0W.WP"}, "C~W1AW Q~N0BBS O~930601 E~1\r\n"},
+      {"records stored before stay and are queued",
+       "WP\\",
+       true,
+       kW1aw + kN0call + kK6abc,
+       75,
+       "WP\\0L.WP",
+       {"0W.WP"},
+       "C~W1AW Q~N0BBS O~930601 E~1\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,11 +95,12 @@ TEST(StoppedRuns, MirtasStopsTheScanAtTheHeaderWhoseBucketIsADirectory) {
   fs::create_directory(host.file("WP/0L.WP"));
   // The scan goes from the newest message back: K6ABC, then N0CALL, whose
   // bucket is a directory, then W1AW.
-  host.write("MAIL.DAT", testing::message_file({
-                             {1001, "W1AW", "W1BBS", "#EMA.MA.USA.NA", k940315},
-                             {1002, "N0CALL", "N0BBS", "#NCA.CA.USA.NA", k940315},
-                             {1003, "K6ABC", "K6BBS", "#SCA.CA.USA.NA", k940315},
-                         }));
+  host.write("MAIL.DAT",
+             testing::message_file({
+                 {1001, "W1AW", "W1BBS", "#EMA.MA.USA.NA", k940315},
+                 {1002, "N0CALL", "N0BBS", "#NCA.CA.USA.NA", k940315},
+                 {1003, "K6ABC", "K6BBS", "#SCA.CA.USA.NA", k940315},
+             }));
   auto result = run_program_in(MIRTAS_PATH, host.path(), {"M"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.output, "Execution Error # 75  Path/File access error\n");

@@ -57,11 +57,9 @@ TEST(Terminal, StatusLineLandsOnRow24AndTheCursorReturns) {
   TmuxServer server;
   const std::string& tmux = server.command();
   // The shell moves the cursor to row 5, column 10, runs keldor, then waits.
-  std::string script = "printf '\\033[2J\\033[5;10H'; " + std::string(KELDOR_PATH) +
-                       "; printf 'X'; sleep 30";
-  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 -s t -c " + host.path() + " \"" + script +
-                         "\"")
-                            .c_str()),
+  std::string script = "printf '\\033[2J\\033[5;10H'; " + std::string(KELDOR_PATH) + "; printf 'X'; sleep 30";
+  ASSERT_EQ(std::system(
+                (tmux + "new-session -d -x 80 -y 25 -s t -c " + host.path() + " \"" + script + "\"").c_str()),
             0);
   std::string pane;
   for (int i = 0; i < 100; ++i) {
@@ -76,7 +74,6 @@ TEST(Terminal, StatusLineLandsOnRow24AndTheCursorReturns) {
   EXPECT_EQ(pane_line(pane, 5), std::string(9, ' ') + "X") << pane;
 }
 
-
 TEST(Terminal, MapDrawsBlocksInColourWithinTheScreen) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   testing::HostDir host;
@@ -88,7 +85,9 @@ TEST(Terminal, MapDrawsBlocksInColourWithinTheScreen) {
   const std::string& tmux = server.command();
   // Each map is followed by a mark, then the pane waits.
   const std::string script = "clear; " + std::string(WPADMIN_PATH) + " map; printf END1; sleep 30";
-  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 -s t -c " + host.path() + " \"" + script + "\"").c_str()), 0);
+  ASSERT_EQ(std::system(
+                (tmux + "new-session -d -x 80 -y 25 -s t -c " + host.path() + " \"" + script + "\"").c_str()),
+            0);
   std::string pane, coloured;
   for (int i = 0; i < 100; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -96,7 +95,8 @@ TEST(Terminal, MapDrawsBlocksInColourWithinTheScreen) {
     if (pane.find("END1") != std::string::npos) break;
   }
   coloured = capture(tmux + "capture-pane -p -e -t t");
-  const std::string plain_script = "clear; NO_COLOR=1 " + std::string(WPADMIN_PATH) + " map; printf END2; sleep 30";
+  const std::string plain_script =
+      "clear; NO_COLOR=1 " + std::string(WPADMIN_PATH) + " map; printf END2; sleep 30";
   std::system((tmux + "respawn-pane -k -t t \"" + plain_script + "\"").c_str());
   std::string plain;
   for (int i = 0; i < 100; ++i) {
@@ -106,7 +106,8 @@ TEST(Terminal, MapDrawsBlocksInColourWithinTheScreen) {
   }
 
   // The header of 36 columns, two characters each, and the rows.
-  EXPECT_EQ(pane_line(pane, 2), "   0 1 2 3 4 5 6 7 8 9 A B C D E F G H I J K L M N O P Q R S T U V W X Y Z") << pane;
+  EXPECT_EQ(pane_line(pane, 2), "   0 1 2 3 4 5 6 7 8 9 A B C D E F G H I J K L M N O P Q R S T U V W X Y Z")
+      << pane;
   EXPECT_EQ(pane_line(pane, 3).substr(0, 25), "0                      !!") << pane;
   // Column c starts at 3 + 2c.
   EXPECT_EQ(pane_line(pane, 6), "3" + std::string(2 + 2 * 12, ' ') + "\u2591\u2591") << pane;  // C

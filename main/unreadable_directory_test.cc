@@ -31,8 +31,10 @@ class UnreadableDirectory : public testing::InHostDir {
  protected:
   // Lays the host out anew: the WP directory as "wp", its files in lower case.
   void lay_out() {
-    for (const auto& entry : std::filesystem::directory_iterator(host_.path())) std::filesystem::remove_all(entry);
-    host_.write("PARMS.BB", ";DARVIK_DIR=WP\\\r\nBB_SIGN=N0SYS\r\nH_LOOKUP_FILE=ROUTES.TXT\r\nMSG_FILE=MAIL.DAT\r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(host_.path()))
+      std::filesystem::remove_all(entry);
+    host_.write("PARMS.BB",
+                ";DARVIK_DIR=WP\\\r\nBB_SIGN=N0SYS\r\nH_LOOKUP_FILE=ROUTES.TXT\r\nMSG_FILE=MAIL.DAT\r\n");
     host_.write("wp/0w.wp", "C~W1AW Q~W1BBS O~930101\r\nC~K2ABW Q~K2BBS O~930101\r\n");
     host_.write("wp/update.not", "K9BAD\r\n");
     host_.write("wp/last.wph", " 1000\r\n 0\r\n");
@@ -40,11 +42,12 @@ class UnreadableDirectory : public testing::InHostDir {
     host_.write("KELDOR.IN",
                 "On 940101 W1AW @ N0BBS zip 02100 Hiram Newington\r\n"
                 "On 940101 N0CALL @ N0BBS zip 94000 Jane Anytown\r\n");
-    host_.write("MAIL.DAT", testing::message_file({
-                                {999, "K7OLD", "K7BBS", "#WWA.WA.USA.NA", 208267200},
-                                {1001, "K2ABW", "K2XBBS", "#WNY.NY.USA.NA", 208267200},
-                                {1002, "N0CALL", "N0XBBS", "#EMA.MA.USA.NA", 208267200},
-                            }));
+    host_.write("MAIL.DAT",
+                testing::message_file({
+                    {999, "K7OLD", "K7BBS", "#WWA.WA.USA.NA", 208267200},
+                    {1001, "K2ABW", "K2XBBS", "#WNY.NY.USA.NA", 208267200},
+                    {1002, "N0CALL", "N0XBBS", "#EMA.MA.USA.NA", 208267200},
+                }));
   }
 
   // Runs `program` with `reads` reading the listings; the number of reads.

@@ -55,20 +55,23 @@ std::string crlf(const std::vector<std::string>& lines) {
 // A small damaged database with each kind of problem once.
 void write_damaged_host(const HostDir& host) {
   // mirtas stops reading at the second BB_SIGN, before the WP directory.
-  host.write("PARMS.BB", "BB_SIGN = n0sys\r\nBB_SIGN = n0sys\r\n;DARVIK_DIR = wp\\\r\n;WP_FILE_SIZE = 600\r\n"
-                         ";WP_FILE_TYPE = L\r\nMSG_FILE = MAIL.DAT\r\n");
-  host.write("WP/5L.WP", "C~N0CALL Q~N0BBS.#NCA O~240312 N~Jane Z~94017 L~Brookfield CA\r\n"  // 1
-                         "C~W0ABC Q~N0LKS O~200118\r\n"                                         // 2 misplaced
-                         "C~N0CALL Q~N0XBBS O~240401 L~Elsewhere\r\n"                           // 3 twice
-                         "garbage line\r\n"                                                     // 4
-                         "\r\n"                                                                 // 5
-                         "C~K0BILL Q~W0RVR O~241399\r\n"                                        // 6 no day
-                         "C~KA0NL Q~W0RVR O~230101 N~A\tB\r\n"                                  // 7 a tab
-                         "C~KB0ML Q~W0RVR O~230101\n"                                           // 8 LF alone
-                         "C~KC0LL Q~W0RVR O~230101");                                           // 9 no end
+  host.write("PARMS.BB",
+             "BB_SIGN = n0sys\r\nBB_SIGN = n0sys\r\n;DARVIK_DIR = wp\\\r\n;WP_FILE_SIZE = 600\r\n"
+             ";WP_FILE_TYPE = L\r\nMSG_FILE = MAIL.DAT\r\n");
+  host.write("WP/5L.WP",
+             "C~N0CALL Q~N0BBS.#NCA O~240312 N~Jane Z~94017 L~Brookfield CA\r\n"  // 1
+             "C~W0ABC Q~N0LKS O~200118\r\n"                                       // 2 misplaced
+             "C~N0CALL Q~N0XBBS O~240401 L~Elsewhere\r\n"                         // 3 twice
+             "garbage line\r\n"                                                   // 4
+             "\r\n"                                                               // 5
+             "C~K0BILL Q~W0RVR O~241399\r\n"                                      // 6 no day
+             "C~KA0NL Q~W0RVR O~230101 N~A\tB\r\n"                                // 7 a tab
+             "C~KB0ML Q~W0RVR O~230101\n"                                         // 8 LF alone
+             "C~KC0LL Q~W0RVR O~230101");                                         // 9 no end
   host.write("WP/1C.WP", "C~W0ABC Q~N0LKS O~190101 N~Abe Z~55345\r\n");
   std::string full;
-  for (int i = 0; full.size() <= 600; ++i) full += "C~N" + std::to_string(i) + "YZ Q~N0PBX.#KCY.MO O~210302\r\n";
+  for (int i = 0; full.size() <= 600; ++i)
+    full += "C~N" + std::to_string(i) + "YZ Q~N0PBX.#KCY.MO O~210302\r\n";
   host.write("WP/9Z.WP", full);
   host.write("WP/0A.WP.new", "half");
   host.write("WP/5L.WP.4711.new", "half");
@@ -76,8 +79,16 @@ void write_damaged_host(const HostDir& host) {
   host.write("WP/WP.LCK", "");
   host.write("WP/UPDATE.NOT", "W0PRIV\r\n");
   host.write("WP/LAST.WPH", "none yet\r\n");
-  host.write("SOLVEN.OUT", crlf({"SP SOLVEN $ < N0SYS", "Wpage update", "", "C~N0CALL Q~N0BBS O~240312",
-                                 "SP SOLVEN $ < N0SYS", "Wpage update", "", "C~W0ABC Q~N0LKS O~200118", "/EX"}));
+  host.write("SOLVEN.OUT",
+             crlf({"SP SOLVEN $ < N0SYS",
+                   "Wpage update",
+                   "",
+                   "C~N0CALL Q~N0BBS O~240312",
+                   "SP SOLVEN $ < N0SYS",
+                   "Wpage update",
+                   "",
+                   "C~W0ABC Q~N0LKS O~200118",
+                   "/EX"}));
 }
 
 TEST(Wpadmin, CheckReportsEachProblemOfADamagedDatabase) {
@@ -105,11 +116,13 @@ TEST(Wpadmin, CheckReportsEachProblemOfADamagedDatabase) {
                 "SOLVEN.OUT:1: solven-out",
             }))
       << result.output;
-  EXPECT_NE(result.output.find("WP\\5L.WP:2: misplaced: it belongs in WP\\1C.WP\n  | C~W0ABC Q~N0LKS O~200118\n"),
-            std::string::npos);
-  EXPECT_NE(result.output.find("\n3 bucket files (WP\\, file type L, size limit 600), 26 records, 895 bytes; 16 "
-                               "problems: 1 settings, 1 misplaced, 2 duplicate,"),
-            std::string::npos)
+  EXPECT_NE(
+      result.output.find("WP\\5L.WP:2: misplaced: it belongs in WP\\1C.WP\n  | C~W0ABC Q~N0LKS O~200118\n"),
+      std::string::npos);
+  EXPECT_NE(
+      result.output.find("\n3 bucket files (WP\\, file type L, size limit 600), 26 records, 895 bytes; 16 "
+                         "problems: 1 settings, 1 misplaced, 2 duplicate,"),
+      std::string::npos)
       << result.output;
   const ProgramResult json = wpadmin(host, {"check", "--json"});
   EXPECT_EQ(json.exit_status, 1);
@@ -132,13 +145,15 @@ TEST(Wpadmin, RepairMendsWhatItCanAndASecondRepairChangesNothing) {
 
   const ProgramResult repaired = wpadmin(host, {"repair"});
   EXPECT_EQ(repaired.exit_status, 1) << repaired.output;  // what it cannot mend remains
-  EXPECT_EQ(repaired.output.substr(0, dry.output.find("dry run")), dry.output.substr(0, dry.output.find("dry run")));
-  EXPECT_EQ(host.read("WP/5L.WP"), crlf({"C~N0CALL Q~N0XBBS O~240401 N~Jane Z~94017 L~Elsewhere",
-                                         "garbage line",
-                                         "C~K0BILL Q~W0RVR O~241399",
-                                         "C~KA0NL Q~W0RVR O~230101 N~A\tB",
-                                         "C~KB0ML Q~W0RVR O~230101",
-                                         "C~KC0LL Q~W0RVR O~230101"}));
+  EXPECT_EQ(repaired.output.substr(0, dry.output.find("dry run")),
+            dry.output.substr(0, dry.output.find("dry run")));
+  EXPECT_EQ(host.read("WP/5L.WP"),
+            crlf({"C~N0CALL Q~N0XBBS O~240401 N~Jane Z~94017 L~Elsewhere",
+                  "garbage line",
+                  "C~K0BILL Q~W0RVR O~241399",
+                  "C~KA0NL Q~W0RVR O~230101 N~A\tB",
+                  "C~KB0ML Q~W0RVR O~230101",
+                  "C~KC0LL Q~W0RVR O~230101"}));
   // The later copy of W0ABC wins; the older one's name and zip code stay.
   EXPECT_EQ(host.read("WP/1C.WP"), crlf({"C~W0ABC Q~N0LKS O~200118 N~Abe Z~55345"}));
   EXPECT_FALSE(host.exists("WP/0A.WP.new"));
@@ -148,9 +163,13 @@ TEST(Wpadmin, RepairMendsWhatItCanAndASecondRepairChangesNothing) {
   const ProgramResult check = wpadmin(host, {"check", "--json"});
   EXPECT_EQ(check.output.find("\"mendable\": true"), std::string::npos) << check.output;
   EXPECT_EQ(problems_of(wpadmin(host, {"check"}).output),
-            (std::vector<std::string>{"PARMS.BB: settings", "WP\\5L.WP:2: not-a-record", "WP\\5L.WP:3: bad-date",
-                                      "WP\\5L.WP:4: control-bytes", "WP\\9Z.WP: over-limit",
-                                      "WP\\LAST.WPH: last-wph", "WP\\NOTES.TXT: unknown-file",
+            (std::vector<std::string>{"PARMS.BB: settings",
+                                      "WP\\5L.WP:2: not-a-record",
+                                      "WP\\5L.WP:3: bad-date",
+                                      "WP\\5L.WP:4: control-bytes",
+                                      "WP\\9Z.WP: over-limit",
+                                      "WP\\LAST.WPH: last-wph",
+                                      "WP\\NOTES.TXT: unknown-file",
                                       "SOLVEN.OUT:1: solven-out"}));
 
   const auto after = snapshot(host);
@@ -161,15 +180,18 @@ TEST(Wpadmin, RepairMendsWhatItCanAndASecondRepairChangesNothing) {
 
 TEST(Wpadmin, PruneLetsAnOverLimitBucketTakeAnUpdateAgain) {
   HostDir host;
-  host.write("PARMS.BB", ";DARVIK_DIR = WP\\\r\n;WP_FILE_SIZE = 150\r\n;WP_FILE_TYPE = L\r\nBB_SIGN = N0SYS\r\n");
-  const std::string old_records = crlf({"C~W0BILL Q~W0RVR O~900610", "C~KA0NML Q~KA0PKT O~910914 E~920101",
+  host.write("PARMS.BB",
+             ";DARVIK_DIR = WP\\\r\n;WP_FILE_SIZE = 150\r\n;WP_FILE_TYPE = L\r\nBB_SIGN = N0SYS\r\n");
+  const std::string old_records = crlf({"C~W0BILL Q~W0RVR O~900610",
+                                        "C~KA0NML Q~KA0PKT O~910914 E~920101",
                                         "C~N0WALL Q~N0BBS O~950101 N~Wal"});
   const std::string kept = crlf({"C~N0CALL Q~N0BBS O~981105 N~Jane Z~94000 L~Anytown CA", "no record here"});
   host.write("WP/5L.WP", old_records + kept);
   const std::string update = "On 240312 N0CALL/U @ N0BBS zip 94017 Jane Brookfield CA\r\n";
   host.write("KELDOR.IN", update);
   run_program_in(KELDOR_PATH, host.path());
-  EXPECT_NE(host.read("KELDOR.OUT").find("Your filesize has been exceeded in file WP\\5L.WP"), std::string::npos);
+  EXPECT_NE(host.read("KELDOR.OUT").find("Your filesize has been exceeded in file WP\\5L.WP"),
+            std::string::npos);
   EXPECT_EQ(host.read("WP/5L.WP"), old_records + kept);
 
   const ProgramResult dry = wpadmin(host, {"prune", "--before", "960101", "--dry-run"});
@@ -177,10 +199,11 @@ TEST(Wpadmin, PruneLetsAnOverLimitBucketTakeAnUpdateAgain) {
   EXPECT_EQ(host.read("WP/5L.WP"), old_records + kept);
   const ProgramResult pruned = wpadmin(host, {"prune", "--before", "960101"});
   EXPECT_EQ(pruned.exit_status, 0) << pruned.output;
-  EXPECT_EQ(pruned.output, "WP\\5L.WP: 3 records, " + std::to_string((old_records + kept).size()) + " -> " +
-                               std::to_string(kept.size()) +
-                               " bytes (within the limit again)\n"
-                               "removed 3 records dated before 1996-01-01 from 1 bucket files\n");
+  EXPECT_EQ(pruned.output,
+            "WP\\5L.WP: 3 records, " + std::to_string((old_records + kept).size()) + " -> " +
+                std::to_string(kept.size()) +
+                " bytes (within the limit again)\n"
+                "removed 3 records dated before 1996-01-01 from 1 bucket files\n");
   EXPECT_EQ(host.read("WP/5L.WP"), kept);
 
   host.write("KELDOR.IN", update);
@@ -202,7 +225,8 @@ TEST(Wpadmin, RepairAndPruneRefuseWhileAnotherProgramHoldsTheLock) {
          {std::vector<std::string>{"repair"}, {"prune", "--before", "960101"}, {"prune", "--expired"}}) {
       const ProgramResult refused = wpadmin(host, command);
       EXPECT_EQ(refused.exit_status, 2) << command[0] << "\n" << refused.output;
-      EXPECT_NE(refused.output.find("WP\\WP.LCK is held by another program"), std::string::npos) << refused.output;
+      EXPECT_NE(refused.output.find("WP\\WP.LCK is held by another program"), std::string::npos)
+          << refused.output;
     }
     EXPECT_EQ(snapshot(host), before);
     // What changes nothing goes on: a dry run, and check.
@@ -218,8 +242,8 @@ TEST(Wpadmin, RepairAndPruneRefuseWhileAnotherProgramHoldsTheLock) {
 TEST(Wpadmin, PruneExpiredTakesOnlyRecordsWhoseExpiryHasPassed) {
   HostDir host;
   host.write("PARMS.BB", ";DARVIK_DIR = WP\\\r\n;WP_FILE_TYPE = L\r\n");
-  const std::string future = crlf({"C~W0BILL Q~W0RVR O~900610 E~791231", "C~N0CALL Q~N0BBS O~981105",
-                                   "C~KA0NML Q~X O~900101 E~9912"});
+  const std::string future = crlf(
+      {"C~W0BILL Q~W0RVR O~900610 E~791231", "C~N0CALL Q~N0BBS O~981105", "C~KA0NML Q~X O~900101 E~9912"});
   host.write("WP/5L.WP", "C~N0WALL Q~N0BBS O~950101 E~960101\r\n" + future);
   const ProgramResult pruned = wpadmin(host, {"prune", "--expired"});
   EXPECT_EQ(pruned.exit_status, 0) << pruned.output;
@@ -263,10 +287,11 @@ TEST(Wpadmin, FindOnTheExampleHost) {
   EXPECT_EQ(missing.exit_status, 1);
   EXPECT_NE(missing.output.find("ZZ0ZZ: no record (its bucket is WP\\9Z.WP)\n"), std::string::npos);
   const ProgramResult json = wpadmin(host, {"find", "--json", "K0OLD"});
-  EXPECT_NE(json.output.find("{\"call\": \"K0OLD\", \"bucket\": \"WP\\\\5D.WP\", \"found\": true, \"records\": "
-                             "[{\"call\": \"K0OLD\", \"home_bbs\": \"W0RVR\", \"route\": \"#DSM.IA.USA.NA\", "
-                             "\"date\": \"240301\", \"date_iso\": \"2024-03-01\""),
-            std::string::npos)
+  EXPECT_NE(
+      json.output.find("{\"call\": \"K0OLD\", \"bucket\": \"WP\\\\5D.WP\", \"found\": true, \"records\": "
+                       "[{\"call\": \"K0OLD\", \"home_bbs\": \"W0RVR\", \"route\": \"#DSM.IA.USA.NA\", "
+                       "\"date\": \"240301\", \"date_iso\": \"2024-03-01\""),
+      std::string::npos)
       << json.output;
 }
 
@@ -313,8 +338,9 @@ TEST(Wpadmin, ListPadsEachColumnByCharactersInUtf8) {
   HostDir host;
   host.write("PARMS.BB", ";DARVIK_DIR = WP\\\r\n;WP_FILE_TYPE = L\r\n");
   // Code page 437: 0x94 is o with diaeresis, two bytes in UTF-8 but one character.
-  host.write("WP/5L.WP", "C~N0CALL Q~N0BBS O~240312 N~J\x94rg Z~50667 L~K\x94ln\r\n"
-                         "C~K0ALL Q~W0XQZ.#RAP O~240101 N~Al L~Rapid City SD\r\n");
+  host.write("WP/5L.WP",
+             "C~N0CALL Q~N0BBS O~240312 N~J\x94rg Z~50667 L~K\x94ln\r\n"
+             "C~K0ALL Q~W0XQZ.#RAP O~240101 N~Al L~Rapid City SD\r\n");
   const ProgramResult list = wpadmin(host, {"list"});
   EXPECT_EQ(list.exit_status, 0);
   EXPECT_EQ(list.output,
@@ -339,10 +365,12 @@ TEST(Wpadmin, ExportWritesCsvAndJsonInUtf8) {
                              "\"file\": \"WP\\\\5L.WP\", \"line\": 1}\n]\n"),
             std::string::npos)
       << json.output;
-  EXPECT_NE(json.output.find("[\n  {\"call\": \"K0A\", \"home_bbs\": \"W0X\", \"route\": \"\", \"date\": \"2403\", "
-                             "\"date_iso\": \"\", \"expires\": \"\", \"expires_iso\": \"\", \"name\": \"\", \"zip\": \"\", "
-                             "\"location\": \"\", \"file\": \"WP\\\\0A.WP\", \"line\": 1},\n"),
-            std::string::npos)
+  EXPECT_NE(
+      json.output.find(
+          "[\n  {\"call\": \"K0A\", \"home_bbs\": \"W0X\", \"route\": \"\", \"date\": \"2403\", "
+          "\"date_iso\": \"\", \"expires\": \"\", \"expires_iso\": \"\", \"name\": \"\", \"zip\": \"\", "
+          "\"location\": \"\", \"file\": \"WP\\\\0A.WP\", \"line\": 1},\n"),
+      std::string::npos)
       << json.output;
   EXPECT_EQ(wpadmin(host, {"export", "--csv", "--json"}).exit_status, 2);
 }
@@ -363,7 +391,8 @@ TEST(Wpadmin, MapInPlainAscii) {
   EXPECT_EQ(rows[2], "0            #");
   EXPECT_EQ(rows[7], "5                       5");
   EXPECT_EQ(rows[11], "9                                     9");
-  EXPECT_NE(map.output.find("fullest: 0A.WP 101 % (over) 9Z.WP 100 % 5L.WP 55 %"), std::string::npos) << map.output;
+  EXPECT_NE(map.output.find("fullest: 0A.WP 101 % (over) 9Z.WP 100 % 5L.WP 55 %"), std::string::npos)
+      << map.output;
   for (const std::string& row : rows) EXPECT_LE(row.size(), 80u) << row;
 }
 
@@ -380,7 +409,8 @@ TEST(Wpadmin, ExitStatusesAndHelp) {
   for (const char* command : {"find", "list", "check", "repair", "prune", "map", "export"}) {
     const ProgramResult help = wpadmin(host, {command, "--help"});
     EXPECT_EQ(help.exit_status, 0) << command;
-    EXPECT_EQ(help.output.substr(0, 15 + std::string(command).size()), "usage: wpadmin " + std::string(command));
+    EXPECT_EQ(help.output.substr(0, 15 + std::string(command).size()),
+              "usage: wpadmin " + std::string(command));
   }
   EXPECT_EQ(wpadmin(host, {"--help"}).exit_status, 0);
   EXPECT_EQ(wpadmin(host, {"--version"}).exit_status, 0);
@@ -396,10 +426,12 @@ TEST(Wpadmin, ChangesToTheHostDirectoryGivenWithC) {
   HostDir host;
   copy_example_host(host);
   HostDir elsewhere;
-  const ProgramResult found = run_program_in(WPADMIN_PATH, elsewhere.path(), {"-C", host.path(), "find", "W0ABC"});
+  const ProgramResult found =
+      run_program_in(WPADMIN_PATH, elsewhere.path(), {"-C", host.path(), "find", "W0ABC"});
   EXPECT_EQ(found.exit_status, 0) << found.output;
   EXPECT_EQ(found.output.substr(0, 23), "W0ABC: WP\\1C.WP line 1\n");
-  EXPECT_EQ(run_program_in(WPADMIN_PATH, elsewhere.path(), {"-C", host.file("none"), "check"}).exit_status, 2);
+  EXPECT_EQ(run_program_in(WPADMIN_PATH, elsewhere.path(), {"-C", host.file("none"), "check"}).exit_status,
+            2);
 }
 
 }  // namespace

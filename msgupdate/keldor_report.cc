@@ -9,11 +9,11 @@ namespace wp {
 std::string keldor_report_summary(Run& run) {
   const Results& r = run.results;
   const std::string line_break(kLineBreak);
-  std::string text = left("Keldor at (" + run.clock.time_text() + ") " + kMark +
-                              number_text(r.message_count) + " msg(s)." + number_text(r.updated) +
-                              " updates" + number_text(r.added) + " added " + spaces(40),
-                          79) +
-                     line_break;
+  std::string text =
+      left("Keldor at (" + run.clock.time_text() + ") " + kMark + number_text(r.message_count) + " msg(s)." +
+               number_text(r.updated) + " updates" + number_text(r.added) + " added " + spaces(40),
+           79) +
+      line_break;
   if (r.updated > 0) {
     text += "Keldor Updated" + printed_number(r.updated) + " files from Wpage msgs." + line_break;
     text += call_list_lines(r.updated_calls);
@@ -27,9 +27,9 @@ std::string keldor_report_summary(Run& run) {
 
 std::string keldor_screen_summary(Run& run) {
   const Results& r = run.results;
-  return left("SRV>:Keldor at (" + run.clock.time_text() + ") " + kMark +
-                  number_text(r.message_count) + " msgs." + number_text(r.updated) + " updates" +
-                  number_text(r.added) + " added " + spaces(40),
+  return left("SRV>:Keldor at (" + run.clock.time_text() + ") " + kMark + number_text(r.message_count) +
+                  " msgs." + number_text(r.updated) + " updates" + number_text(r.added) + " added " +
+                  spaces(40),
               run.traits.status_width);
 }
 

@@ -36,12 +36,13 @@ TEST(KeldorReport, ListsUpdatedAndAddedCalls) {
   r.added = 1;
   r.added_calls.text = " :N2CALL";
   std::string first = "Keldor at (12:34:56) " + kMarkText + " 3 msg(s). 2 updates 1 added ";
-  EXPECT_EQ(keldor_report_summary(s.run), first + std::string(79 - first.size(), ' ') +
-                                              "\r\n"
-                                              "Keldor Updated 2  files from Wpage msgs.\r\n"
-                                              " :N0CALL :N1CALL\r\n"
-                                              "Keldor added  1 files from Wpage msgs.\r\n"
-                                              " :N2CALL\r\n");
+  EXPECT_EQ(keldor_report_summary(s.run),
+            first + std::string(79 - first.size(), ' ') +
+                "\r\n"
+                "Keldor Updated 2  files from Wpage msgs.\r\n"
+                " :N0CALL :N1CALL\r\n"
+                "Keldor added  1 files from Wpage msgs.\r\n"
+                " :N2CALL\r\n");
 }
 
 TEST(KeldorReport, TenUpdatedCallsAreFollowedByAnEmptyLine) {
@@ -71,10 +72,13 @@ TEST(KeldorSummaries, LargeCountsAreCutAtTheWidth) {
   r.added = 9999999;
   std::string counts = " 1234567 msg(s). 2.5E+09 updates 9999999 added";
   std::string report = keldor_report_summary(keldor.run);
-  EXPECT_EQ(report.substr(0, report.find('\n') + 1), "Keldor at (12:34:56) " + kMarkText + counts + std::string(79 - 22 - counts.size(), ' ') + "\r\n");
+  EXPECT_EQ(
+      report.substr(0, report.find('\n') + 1),
+      "Keldor at (12:34:56) " + kMarkText + counts + std::string(79 - 22 - counts.size(), ' ') + "\r\n");
   std::string screen = keldor_screen_summary(keldor.run);
   EXPECT_EQ(screen.size(), 80u);
-  std::string shown = "SRV>:Keldor at (12:34:56) " + kMarkText + " 1234567 msgs. 2.5E+09 updates 9999999 added";
+  std::string shown =
+      "SRV>:Keldor at (12:34:56) " + kMarkText + " 1234567 msgs. 2.5E+09 updates 9999999 added";
   EXPECT_EQ(screen, shown + std::string(80 - shown.size(), ' '));
 }
 

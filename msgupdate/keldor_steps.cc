@@ -24,7 +24,9 @@ constexpr size_t kTableCapacity = 1998;
 // lookup file once it has been prepared and read.
 class RecordTable {
  public:
-  RecordTable(Run& run, BucketCache& buckets) : run_(run), buckets_(buckets) { entries_.reserve(kTableCapacity); }
+  RecordTable(Run& run, BucketCache& buckets) : run_(run), buckets_(buckets) {
+    entries_.reserve(kTableCapacity);
+  }
 
   /// Takes one record; a full table is first stored, so that no update of
   /// the input is lost.
@@ -41,7 +43,8 @@ class RecordTable {
       if (!routes_) routes_.emplace(run_.disk, prepare_lookup_file(run_));
       routes_->complete(entries_);
     }
-    for (RecordFields& fields : entries_) store_record(run_, buckets_, StoreRequest{std::move(fields), false});
+    for (RecordFields& fields : entries_)
+      store_record(run_, buckets_, StoreRequest{std::move(fields), false});
     entries_.clear();
   }
 

@@ -23,7 +23,8 @@ using testing::run_program_in;
 
 // The program keys first: reading stops after the four counted host keys.
 std::string parms(const std::string& extra = "") {
-  return ";DARVIK_DIR=WP\\\r\n" + extra + "BB_SIGN=N0SYS\r\nH_LOOKUP_FILE=ROUTES.TXT\r\nMSG_FILE=M\r\nMSG_DIR=D\r\n";
+  return ";DARVIK_DIR=WP\\\r\n" + extra +
+         "BB_SIGN=N0SYS\r\nH_LOOKUP_FILE=ROUTES.TXT\r\nMSG_FILE=M\r\nMSG_DIR=D\r\n";
 }
 
 const std::string kHeader = "SP N0SYS < N0SYS\r\nKeldor update report >\r\n\r\n";
@@ -74,7 +75,8 @@ TEST(KeldorProgram, TheRoadOfOneUpdateLine) {
                   "Keldor added  1 files from Wpage msgs.\r\n :N0CALL\r\n");
     EXPECT_EQ(k.host.read("SOLVEN.OUT"), "SP SOLVEN $ < N0SYS\r\nWpage update\r\n\r\n" + record + "/EX\r\n");
     EXPECT_EQ(without_time(result.output), "SRV>:Keldor at (time) \u221a 0 msgs. 0 updates 1 added\n");
-    EXPECT_EQ(k.host.files(), (std::vector<std::string>{"KELDOR.OUT", "PARMS.BB", "ROUTES.TXT", "SOLVEN.OUT"}));
+    EXPECT_EQ(k.host.files(),
+              (std::vector<std::string>{"KELDOR.OUT", "PARMS.BB", "ROUTES.TXT", "SOLVEN.OUT"}));
   }
 }
 
@@ -117,7 +119,8 @@ TEST(KeldorProgram, StoresEveryRecordBeyondAFullTable) {
   EXPECT_EQ(without_time(result.output), "SRV>:Keldor at (time) \u221a 0 msgs. 0 updates 2001 added\n");
   // The last bucket gets the records ending in 9, the 2001st among them.
   std::string bucket = k.host.read("WP/09.WP");
-  EXPECT_EQ(bucket.substr(0, bucket.find('\n') + 1), "C~K10009 Q~N0BBS.#NCA O~930601 N~Jane Z~94000 L~Town\r\n");
+  EXPECT_EQ(bucket.substr(0, bucket.find('\n') + 1),
+            "C~K10009 Q~N0BBS.#NCA O~930601 N~Jane Z~94000 L~Town\r\n");
   EXPECT_NE(bucket.find("C~K11999 Q~N0BBS.#NCA O~930601"), std::string::npos);
   EXPECT_NE(k.host.read("WP/00.WP").find("C~K12000 Q~N0BBS.#NCA O~930601"), std::string::npos);
 }
@@ -126,8 +129,9 @@ TEST(KeldorProgram, CopiesTheLookupFileWithoutAShell) {
   // Shell syntax in the configured names stays part of the names.
   const std::string source = "n0bbs .#nca.ca\r\nN1BBS .#SCA\r\x1A";
   KeldorHost k;
-  k.host.write("PARMS.BB", ";DARVIK_DIR=WP\\\r\nTEMP_DIR=TMP\\\r\nBB_SIGN=N0SYS\r\n"
-                           "H_LOOKUP_FILE=BBS\\MY ROUTES;&$(X).TXT\r\nMSG_FILE=M\r\nMSG_DIR=D\r\n");
+  k.host.write("PARMS.BB",
+               ";DARVIK_DIR=WP\\\r\nTEMP_DIR=TMP\\\r\nBB_SIGN=N0SYS\r\n"
+               "H_LOOKUP_FILE=BBS\\MY ROUTES;&$(X).TXT\r\nMSG_FILE=M\r\nMSG_DIR=D\r\n");
   k.host.write("BBS/MY ROUTES;&$(X).TXT", source);
   k.host.write("TMP/OTHER", "");
   k.host.write("KELDOR.CPY", "left by a run of old");
@@ -140,8 +144,9 @@ TEST(KeldorProgram, CopiesTheLookupFileWithoutAShell) {
 }
 
 TEST(KeldorProgram, SearchesWhateverStandsAtTheCopyPathWhenTheCopyFails) {
-  const std::string parms_with_temp = ";DARVIK_DIR=WP\\\r\nTEMP_DIR=TMP\\\r\nBB_SIGN=N0SYS\r\n"
-                                      "H_LOOKUP_FILE=BBS\\ROUTES.TXT\r\nMSG_FILE=M\r\nMSG_DIR=D\r\n";
+  const std::string parms_with_temp =
+      ";DARVIK_DIR=WP\\\r\nTEMP_DIR=TMP\\\r\nBB_SIGN=N0SYS\r\n"
+      "H_LOOKUP_FILE=BBS\\ROUTES.TXT\r\nMSG_FILE=M\r\nMSG_DIR=D\r\n";
   struct {
     const char* old_copy;  // nullptr: none
     const char* stored;
@@ -170,9 +175,11 @@ TEST(KeldorProgram, CompletesRoutesFromTheLookupFile) {
     std::string routes;
     const char* stored;
   } cases[] = {
-      {"a line across the chunk boundary", filler + "N0BBS .#NCA.CA.USA.NA\r\n",
+      {"a line across the chunk boundary",
+       filler + "N0BBS .#NCA.CA.USA.NA\r\n",
        "C~N0CALL Q~N0BBS.#NCA.CA.USA.NA E~931231\r\n"},
-      {"the whole call only", "KN0BBS .#WRONG\r\nW1AW .#N0BBS.X\r\nN0BBS .#NCA\r\n",
+      {"the whole call only",
+       "KN0BBS .#WRONG\r\nW1AW .#N0BBS.X\r\nN0BBS .#NCA\r\n",
        "C~N0CALL Q~N0BBS.#NCA E~931231\r\n"},
       {"line feeds alone", "N0BBS .#NCA\nN1BBS .#SCA\n", "C~N0CALL Q~N0BBS.#NCA E~931231\r\n"},
       {"no line for the call", "N1BBS .#SCA\r\n", "C~N0CALL Q~N0BBS E~931231\r\n"},
@@ -220,7 +227,7 @@ TEST(KeldorProgram, ReportsTenUpdatedCallsWithAnEmptyLineAfterThem) {
 TEST(KeldorProgram, ADateAbove999999IsNoDate) {
   KeldorHost k;
   k.host.write("WP/0L.WP",
-               "C~N0CALL Q~N0BBS.#NCA O~9E0601 N~Jane\r\n"   // stored with no real date
+               "C~N0CALL Q~N0BBS.#NCA O~9E0601 N~Jane\r\n"  // stored with no real date
                "C~W1ALL Q~W1BBS.#EMA O~930601 N~Al\r\n");
   k.host.write("KELDOR.IN",
                "On 930602 N0CALL/U @ N0XBBS.#NCA zip 94000 Jane Town\r\n"
@@ -239,9 +246,10 @@ TEST(KeldorProgram, AnUpdateTooLongToBeARecordIsPassedOver) {
   const std::string location(220, 'y');
   k.host.write("WP/0L.WP", "C~W1ALL Q~W1BBS.#EMA O~930601 L~" + location + "\r\n");
   k.host.write("KELDOR.IN",
-               "On 930601 N0CALL/U @ N0BBS.#NCA zip 94000 Jane " + std::string(300, 'x') + "\r\n"
-               "W1ALL Expires 931231 QTH W1XBBS.#EMA.MA.USA.NA On 930602\r\n"  // merged: 272 bytes
-               "On 930601 K1ABL/U @ N0BBS.#NCA zip 94000 Bo Town\r\n");
+               "On 930601 N0CALL/U @ N0BBS.#NCA zip 94000 Jane " + std::string(300, 'x') +
+                   "\r\n"
+                   "W1ALL Expires 931231 QTH W1XBBS.#EMA.MA.USA.NA On 930602\r\n"  // merged: 272 bytes
+                   "On 930601 K1ABL/U @ N0BBS.#NCA zip 94000 Bo Town\r\n");
   testing::ProgramResult result = k.run({"M"});
   EXPECT_EQ(without_time(result.output), "SRV>:Keldor at (time) \u221a 0 msgs. 0 updates 1 added\n");
   const std::string added = "C~K1ABL Q~N0BBS.#NCA O~930601 N~Bo Z~94000 L~Town\r\n";
@@ -295,18 +303,19 @@ TEST(KeldorSteps, ProgressShowsTheCallOfThePreviousLine) {
              "the end\r\n");
   r.run();
   // The start-up text, one field per line read, then one per record stored.
-  EXPECT_EQ(r.screen.progress, (std::vector<std::string>{"Get cfg.", " L Get cfg.", " L Get cfg.",
-                                                         " L N1CALL  ", " L N2CALL  ", " L N2CALL  "}));
+  EXPECT_EQ(r.screen.progress,
+            (std::vector<std::string>{
+                "Get cfg.", " L Get cfg.", " L Get cfg.", " L N1CALL  ", " L N2CALL  ", " L N2CALL  "}));
 }
 
 TEST(KeldorSteps, CopiesAndReadsTheLookupFileOnceForAllBatches) {
   InMemoryRun r;
-  r.disk.put("PARMS.BB", ";DARVIK_DIR=WP\\\r\nTEMP_DIR=C:\\TEMP\\\r\nBB_SIGN=N0SYS\r\n"
-                         "H_LOOKUP_FILE=C:\\BBS\\ROUTES.TXT\r\nMSG_FILE=M\r\nMSG_DIR=D\r\n");
+  r.disk.put("PARMS.BB",
+             ";DARVIK_DIR=WP\\\r\nTEMP_DIR=C:\\TEMP\\\r\nBB_SIGN=N0SYS\r\n"
+             "H_LOOKUP_FILE=C:\\BBS\\ROUTES.TXT\r\nMSG_FILE=M\r\nMSG_DIR=D\r\n");
   r.disk.put("C:\\BBS\\ROUTES.TXT", "N0BBS .#NCA\r\n");
   std::string input;
-  for (int i = 0; i < 1999; ++i)
-    input += "N" + std::to_string(10000 + i) + " Expires 1 QTH N0BBS\r\n";
+  for (int i = 0; i < 1999; ++i) input += "N" + std::to_string(10000 + i) + " Expires 1 QTH N0BBS\r\n";
   r.disk.put("KELDOR.IN", input);
   r.run();
   EXPECT_EQ(r.disk.reads["C:\\BBS\\ROUTES.TXT"], 1);

@@ -13,7 +13,8 @@ std::string prepare_lookup_file(Run& run) {
   if (temp_dir.find('\\') == std::string::npos) return host_file;
 
   size_t last_backslash = host_file.rfind('\\');
-  std::string copy_name = last_backslash == std::string::npos ? host_file : host_file.substr(last_backslash + 1);
+  std::string copy_name =
+      last_backslash == std::string::npos ? host_file : host_file.substr(last_backslash + 1);
   std::string copy_path = temp_dir + copy_name;
   run.status_text = "H-routes" + spaces(10);
   show_status_progress(run);

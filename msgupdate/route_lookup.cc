@@ -124,7 +124,8 @@ void RouteLookup::add_place(uint64_t value, uint64_t offset) {
   // The links are 32 bits and the offsets 36; so many places, or so long a
   // file, would not fit in memory anyway.
   if (places_.size() == kNoPlace || offset > kOffsetMask) throw RunError(err::kOutOfMemory);
-  if (places_.size() >= last_.size() * kPlacesPerBucket) link_places(std::max(kFewestBuckets, last_.size() * 2));
+  if (places_.size() >= last_.size() * kPlacesPerBucket)
+    link_places(std::max(kFewestBuckets, last_.size() * 2));
   const uint64_t hash = hash_of(value);
   uint32_t& last = last_[bucket_of(hash)];
   earlier_.push_back(last);
@@ -150,11 +151,14 @@ size_t RouteLookup::bucket_of(uint64_t hash) const {
 
 const RouteLookup::Chunk& RouteLookup::chunk_at(uint64_t offset) const {
   // The last chunk that starts at or before it.
-  return *std::prev(std::upper_bound(chunks_.begin(), chunks_.end(), offset,
-                                     [](uint64_t at, const Chunk& chunk) { return at < chunk.start; }));
+  return *std::prev(
+      std::upper_bound(chunks_.begin(), chunks_.end(), offset, [](uint64_t at, const Chunk& chunk) {
+        return at < chunk.start;
+      }));
 }
 
-std::optional<std::string> RouteLookup::route_at(const Chunk& chunk, uint64_t offset, std::string_view value) {
+std::optional<std::string> RouteLookup::route_at(const Chunk& chunk, uint64_t offset,
+                                                 std::string_view value) {
   const std::string window =
       read_bytes(*file_, offset, static_cast<size_t>(std::min<uint64_t>(kRouteWindow, chunk.end - offset)));
   // The value stands there, upper-cased, as a place of it would: followed by
@@ -175,7 +179,8 @@ std::optional<std::string> RouteLookup::route_at(const Chunk& chunk, uint64_t of
   return route;
 }
 
-std::optional<std::pair<std::string, uint64_t>> RouteLookup::first_route(std::string_view value, uint64_t from) {
+std::optional<std::pair<std::string, uint64_t>> RouteLookup::first_route(std::string_view value,
+                                                                         uint64_t from) {
   if (last_.empty()) return std::nullopt;
   const uint64_t hash = hash_of(packed(value));
   // The chain runs from the last place backwards; the places of the value's
@@ -187,7 +192,8 @@ std::optional<std::pair<std::string, uint64_t>> RouteLookup::first_route(std::st
       offsets.push_back(places_[i] & kOffsetMask);
   for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset) {
     const Chunk& chunk = chunk_at(*offset);
-    if (std::optional<std::string> route = route_at(chunk, *offset, value)) return std::pair{std::move(*route), chunk.end};
+    if (std::optional<std::string> route = route_at(chunk, *offset, value))
+      return std::pair{std::move(*route), chunk.end};
   }
   return std::nullopt;
 }

@@ -50,16 +50,17 @@ TEST(RouteLookup, CompletesTheHomeBbsFromItsLine) {
       {"n0bbs .#`az{@AZ[\xe1\xfa.q\r\n", " Q~N0BBS", " Q~N0BBS.#`AZ{@AZ[\xe1\xfa.Q"},
       {"N0BBS.#NCA.CA.USA.NA\r\n", " Q~N0BBS", " Q~N0BBS.#NCA.CA.USA.NA"},
       {"N0BBS .#NCA.CA comment text\r\n", " Q~N0BBS", " Q~N0BBS.#NCA.CA"},
-      {"   N0BBS .#NCA\r\n", " Q~N0BBS", " Q~N0BBS.#NCA"},       // spaces before the call
-      {"N0BBS\r\n", " Q~N0BBS", " Q~N0BBS"},                     // no "." part
+      {"   N0BBS .#NCA\r\n", " Q~N0BBS", " Q~N0BBS.#NCA"},          // spaces before the call
+      {"N0BBS\r\n", " Q~N0BBS", " Q~N0BBS"},                        // no "." part
       {"N0BBS ROUTE .#NCA\r\n", " Q~N0BBS", " Q~N0BBSROUTE.#NCA"},  // spaces dropped before "."
-      {"N0BBS .#NCA\r\n", " Q~n0bbs", " Q~n0bbs"},               // the chunk is upper case
-      {"K0BBSX .#NCA\r\n", " Q~K0BBSX", " Q~K0BBSX.#NCA"},        // 6 characters
-      {"K0BBSXY .#NCA\r\n", " Q~K0BBSXY", " Q~K0BBSXY"},          // 7: not looked up
-      {"N0BBS .#NCA\r\n", " Q~ N0BBS", " Q~ N0BBS"},             // empty value
-      {"N0BBS .#NCA\r\n", "", ""},                               // no home BBS field
+      {"N0BBS .#NCA\r\n", " Q~n0bbs", " Q~n0bbs"},                  // the chunk is upper case
+      {"K0BBSX .#NCA\r\n", " Q~K0BBSX", " Q~K0BBSX.#NCA"},          // 6 characters
+      {"K0BBSXY .#NCA\r\n", " Q~K0BBSXY", " Q~K0BBSXY"},            // 7: not looked up
+      {"N0BBS .#NCA\r\n", " Q~ N0BBS", " Q~ N0BBS"},                // empty value
+      {"N0BBS .#NCA\r\n", "", ""},                                  // no home BBS field
       // The route is cut at the end of the 60-character window.
-      {"N0BBS .#A123456789.B123456789.C123456789.D123456789.E123456789.F123456789\r\n", " Q~N0BBS",
+      {"N0BBS .#A123456789.B123456789.C123456789.D123456789.E123456789.F123456789\r\n",
+       " Q~N0BBS",
        " Q~N0BBS.#A123456789.B123456789.C123456789.D123456789.E1234567"},
   };
   for (const auto& c : cases) EXPECT_EQ(home_after(c.file, c.home), c.expected) << c.file;
@@ -88,8 +89,8 @@ TEST(RouteLookup, EndsTheRouteAtALineFeed) {
 TEST(RouteLookup, RewritesEveryEntryAndKeepsTheOtherFields) {
   MemoryDisk disk;
   disk.put(kPath, "N0BBS .#NCA\r\nN1BBS .#SCA\r\n");
-  std::vector<RecordFields> table = {entry(" Q~N0BBS"), entry(" Q~N1BBS", "C~N1CALL"),
-                                     entry(" Q~N0BBS", "C~N2CALL"), entry(" Q~N9BBS")};
+  std::vector<RecordFields> table = {
+      entry(" Q~N0BBS"), entry(" Q~N1BBS", "C~N1CALL"), entry(" Q~N0BBS", "C~N2CALL"), entry(" Q~N9BBS")};
   table[0].location = " L~Anytown";
   RouteLookup(disk, kPath).complete(table);
   EXPECT_EQ(record_text(table[0]), "C~N0CALL Q~N0BBS.#NCA O~930601 L~Anytown\r\n");
@@ -189,12 +190,15 @@ TEST(RouteLookup, ReadsTheFileOnceForEveryTableOfARun) {
   EXPECT_LT(one_pass, file.size() + 7 * 100);
   for (int table_number = 0; table_number < 50; ++table_number) {
     std::vector<RecordFields> table;
-    for (int i = 0; i < 8; ++i) table.push_back(entry(" Q~N" + std::to_string((table_number + i) % 8) + "BBS"));
+    for (int i = 0; i < 8; ++i)
+      table.push_back(entry(" Q~N" + std::to_string((table_number + i) % 8) + "BBS"));
     lookup.complete(table);
     for (int i = 0; i < 8; ++i) {
       const int bbs = (table_number + i) % 8;
       const std::string home = " Q~N" + std::to_string(bbs) + "BBS";
-      const std::string expected = bbs < 5 ? home + ".#R" + std::to_string(bbs) : bbs == 5 ? home + ".#LATE" : home;
+      const std::string expected = bbs < 5    ? home + ".#R" + std::to_string(bbs)
+                                   : bbs == 5 ? home + ".#LATE"
+                                              : home;
       ASSERT_EQ(table[static_cast<size_t>(i)].home, expected) << table_number;
       ASSERT_EQ(table[static_cast<size_t>(i)].home, home_after(file, home)) << table_number;
     }

@@ -45,15 +45,18 @@ constexpr auto kIgnored = LineOutcome::kIgnored;
 
 TEST(UpdateLineParser, WorkedExamples) {
   const Case cases[] = {
-      {"On 930601 N0CALL/U @ N0BBS.#NCA.CA.USA.NA zip 94000 Jane Anytown CA", kAccepted,
+      {"On 930601 N0CALL/U @ N0BBS.#NCA.CA.USA.NA zip 94000 Jane Anytown CA",
+       kAccepted,
        "C~N0CALL| Q~N0BBS.#NCA.CA.USA.NA| O~930601|| N~Jane| Z~94000| L~Anytown CA"},
       {"On 930601 N0CALL-2 @ N0BBS-1 zip ? ? ?", kAccepted, "C~N0CALL| Q~N0BBS| O~930601||||"},
-      {"On 930601 N0CALL/U @ N0BBS zip 94000 Jane", kAccepted,
+      {"On 930601 N0CALL/U @ N0BBS zip 94000 Jane",
+       kAccepted,
        "C~N0CALL| Q~N0BBS| O~930601|| N~Jane| Z~94000| L~"},
       {"On 930601 N0CALL/U @ N0BBS.#NCA.CA.USA.NA", kRejected, ""},
       {"On 930601 N0CALL/U @ N0BBS zip 94000", kDropped, ""},
       {"On 930601 NOCALL/U @ N0BBS zip 94000 Jane X", kRejected, ""},
-      {"N0CALL UPDATE Expires 931231 QTH N0BBS Name Jane Zip 94000 On 930601", kAccepted,
+      {"N0CALL UPDATE Expires 931231 QTH N0BBS Name Jane Zip 94000 On 930601",
+       kAccepted,
        "C~N0CALL| Q~N0BBS| O~930601| E~931231| N~Jane| Z~94000|"},
       {"N0CALL Expires 931231 QTH N0BBS Name", kAccepted, "C~N0CALL| Q~N0BBS|| E~931231|||"},
       {"N0CALL UPDATE Expires 931231 QTH UNKNOWN", kRejected, ""},
@@ -78,11 +81,12 @@ TEST(UpdateLineParser, RecognisesTheFormCaseSensitively) {
 TEST(UpdateLineParser, KeywordLines) {
   const Case cases[] = {
       {"N0CALL Expires 931231 QTHN0BBS", kRejected, ""},  // no " QTH "
-      {"N0CALL Expires 931231 QTH", kRejected, ""},      // " QTH " only through the appended space
+      {"N0CALL Expires 931231 QTH", kRejected, ""},       // " QTH " only through the appended space
       {"NOCALL Expires 931231 QTH N0BBS", kRejected, ""},
       // Each keyword by its first occurrence, which need not be the " QTH ".
       {"N0CALL Expires 1 XQTH N0BBS QTH N1BBS", kAccepted, "C~N0CALL| Q~N0BBS|| E~1|||"},
-      {"N0CALL Zip 94000 Name Jane On 930601 QTH N0BBS Expires 931231", kAccepted,
+      {"N0CALL Zip 94000 Name Jane On 930601 QTH N0BBS Expires 931231",
+       kAccepted,
        "C~N0CALL| Q~N0BBS| O~930601| E~931231| N~Jane| Z~94000|"},
       // Two spaces after a keyword: the value begins with the space.
       {"N0CALL Expires 931231 QTH  N0BBS", kAccepted, "C~N0CALL| Q~ N0BBS|| E~931231|||"},
@@ -103,31 +107,40 @@ TEST(UpdateLineParser, KeywordLines) {
 TEST(UpdateLineParser, OnLines) {
   const Case cases[] = {
       // The call sign ends at " @ " when that comes before the first "/".
-      {"On 930601 N0CALL @ N0BBS.#NCA/CA zip 94000 Jane X", kAccepted,
+      {"On 930601 N0CALL @ N0BBS.#NCA/CA zip 94000 Jane X",
+       kAccepted,
        "C~N0CALL| Q~N0BBS.#NCA/CA| O~930601|| N~Jane| Z~94000| L~X"},
-      {"On 930601  N0CALL/U @ N0BBS zip 94000 Jane", kAccepted,
+      {"On 930601  N0CALL/U @ N0BBS zip 94000 Jane",
+       kAccepted,
        "C~ N0CALL| Q~N0BBS| O~930601|| N~Jane| Z~94000| L~"},
-      {"On 930601 N0 CALL/U @ N0BBS zip 94000 Jane", kAccepted,
+      {"On 930601 N0 CALL/U @ N0BBS zip 94000 Jane",
+       kAccepted,
        "C~N0 CALL| Q~N0BBS| O~930601|| N~Jane| Z~94000| L~"},
       {"On 9306 N0CALL/U @ N0BBS zip 94000 Jane", kRejected, ""},  // the call starts at 11
-      {"On 930601 N0CALL/U @ N0BBS zip 94000 Jane   Any  town  ", kAccepted,
+      {"On 930601 N0CALL/U @ N0BBS zip 94000 Jane   Any  town  ",
+       kAccepted,
        "C~N0CALL| Q~N0BBS| O~930601|| N~Jane| Z~94000| L~Any  town  "},
-      {"On 930601 N0CALL/U @ N0BBS zip 94000 Jane ?", kAccepted,
+      {"On 930601 N0CALL/U @ N0BBS zip 94000 Jane ?",
+       kAccepted,
        "C~N0CALL| Q~N0BBS| O~930601|| N~Jane| Z~94000|"},
-      {"On 930601 N0CALL/U @ N0BBS zip 94000 Jane ??", kAccepted,
+      {"On 930601 N0CALL/U @ N0BBS zip 94000 Jane ??",
+       kAccepted,
        "C~N0CALL| Q~N0BBS| O~930601|| N~Jane| Z~94000| L~??"},
       // "ZIP" in any case, also inside a word; one separator character.
-      {"On 930601 N0CALL/U @ N0BBS ZIP:94000 Jane", kAccepted,
+      {"On 930601 N0CALL/U @ N0BBS ZIP:94000 Jane",
+       kAccepted,
        "C~N0CALL| Q~N0BBS| O~930601|| N~Jane| Z~94000| L~"},
-      {"On 930601 N0CALL/U @ N0BBS Zipporah 94000 Jane", kAccepted,
+      {"On 930601 N0CALL/U @ N0BBS Zipporah 94000 Jane",
+       kAccepted,
        "C~N0CALL| Q~N0BBS| O~930601|| N~94000| Z~orah| L~Jane"},
       // An empty zip value: the name is the word after the next space.
-      {"On 930601 N0CALL/U @ N0BBS zip  94000 Jane", kAccepted,
+      {"On 930601 N0CALL/U @ N0BBS zip  94000 Jane",
+       kAccepted,
        "C~N0CALL| Q~N0BBS| O~930601|| N~Jane| Z~| L~"},
       {"On 930601 N0CALL/U @ N0BBS Jane Anytown", kRejected, ""},  // no "ZIP"
-      {"On 930601 N0CALL/U @  zip 94000 Jane", kRejected, ""},    // empty home BBS
-      {"On 930601 N0CALL/U zip 94000 Jane", kRejected, ""},       // no "@"
-      {"On 930601 N0CALL zip 94000 Jane", kRejected, ""},         // no end of the call
+      {"On 930601 N0CALL/U @  zip 94000 Jane", kRejected, ""},     // empty home BBS
+      {"On 930601 N0CALL/U zip 94000 Jane", kRejected, ""},        // no "@"
+      {"On 930601 N0CALL zip 94000 Jane", kRejected, ""},          // no end of the call
   };
   for (const Case& c : cases) check(c);
 }
@@ -157,10 +170,14 @@ TEST(UpdateLineParser, SuffixTrimAndDigitRule) {
     const char* trimmed;
     bool digit;
   } cases[] = {
-      {"C~N0CALL-5", "C~N0CALL", true}, {" Q~N0BBS-1", " Q~N0BBS", true},
-      {"C~N0CAL2-1", "C~N0CAL", true},  {"C~N0CALL/P", "C~N0CALL/P", true},
-      {"C~-1", "C~", true},            {"C~", "C~", false},
-      {" Q~1", " Q~1", true},           {"C~\xE9-", "C~\xE9", false},
+      {"C~N0CALL-5", "C~N0CALL", true},
+      {" Q~N0BBS-1", " Q~N0BBS", true},
+      {"C~N0CAL2-1", "C~N0CAL", true},
+      {"C~N0CALL/P", "C~N0CALL/P", true},
+      {"C~-1", "C~", true},
+      {"C~", "C~", false},
+      {" Q~1", " Q~1", true},
+      {"C~\xE9-", "C~\xE9", false},
   };
   for (const auto& c : cases) {
     std::string field = c.field;

@@ -26,7 +26,8 @@ size_t find_ignoring_case(std::string_view text, std::string_view word) {
   const char first_upper = upper(word.front()), first_lower = lower(word.front());
   for (size_t at = 0; at + word.size() <= text.size(); ++at) {
     const char c = text[at];
-    if ((c == first_upper || c == first_lower) && equal_ignoring_case(text.substr(at, word.size()), word)) return at;
+    if ((c == first_upper || c == first_lower) && equal_ignoring_case(text.substr(at, word.size()), word))
+      return at;
   }
   return std::string_view::npos;
 }

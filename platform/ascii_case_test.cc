@@ -14,9 +14,14 @@ TEST(AsciiCase, OnlyTheLettersAToZHaveACase) {
     std::string_view a, b;
     bool equal;
   } cases[] = {
-      {"0l.wp", "0L.WP", true}, {"", "", true},        {"ab", "abc", false},
-      {"@", "`", false},         {"[", "{", false},     {"\x84", "\x8e", false},
-      {"\xe4", "\xc4", false},   {"Wp2", "wP2", true},
+      {"0l.wp", "0L.WP", true},
+      {"", "", true},
+      {"ab", "abc", false},
+      {"@", "`", false},
+      {"[", "{", false},
+      {"\x84", "\x8e", false},
+      {"\xe4", "\xc4", false},
+      {"Wp2", "wP2", true},
   };
   for (const Case& c : cases) EXPECT_EQ(equal_ignoring_case(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
@@ -26,10 +31,17 @@ TEST(AsciiCase, FindsAWordInAnyCaseWhereTheUpperCasedTextWould) {
     std::string_view text, word;
     bool contained;
   } cases[] = {
-      {"N0QRP UPDATE Expires", "UPDATE", true}, {"wp updates", "UPDATE", true}, {"UpDaTe", "update", true},
-      {"UPDAT", "UPDATE", false},               {"U P D A T E", "UPDATE", false}, {"", "UPDATE", false},
-      {"x", "", true},                           {"\xe4pdate", "UPDATE", false}, {"uupdate", "UPDATE", true},
-      {"On 930601 N0CALL @ N0BBS Zip 94000", "ZIP", true}, {"zip zIp", "ZIP", true},
+      {"N0QRP UPDATE Expires", "UPDATE", true},
+      {"wp updates", "UPDATE", true},
+      {"UpDaTe", "update", true},
+      {"UPDAT", "UPDATE", false},
+      {"U P D A T E", "UPDATE", false},
+      {"", "UPDATE", false},
+      {"x", "", true},
+      {"\xe4pdate", "UPDATE", false},
+      {"uupdate", "UPDATE", true},
+      {"On 930601 N0CALL @ N0BBS Zip 94000", "ZIP", true},
+      {"zip zIp", "ZIP", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(contains_ignoring_case(c.text, c.word), c.contained) << c.text;

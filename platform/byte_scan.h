@@ -18,13 +18,17 @@ inline constexpr uint64_t kHighBits = 0x8080808080808080u;
 // crosses from one byte into the next.
 
 // The bytes that are 0.
-inline uint64_t zero_bytes(uint64_t word) { return ~(((word & ~kHighBits) + (kOnes * 0x7F)) | word) & kHighBits; }
+inline uint64_t zero_bytes(uint64_t word) {
+  return ~(((word & ~kHighBits) + (kOnes * 0x7F)) | word) & kHighBits;
+}
 // The bytes equal to `byte`.
 inline uint64_t equal_to(uint64_t word, char byte) {
   return zero_bytes(word ^ (kOnes * static_cast<unsigned char>(byte)));
 }
 // The bytes below 32.
-inline uint64_t below_32(uint64_t word) { return ~(((word & ~kHighBits) + (kOnes * 0x60)) | word) & kHighBits; }
+inline uint64_t below_32(uint64_t word) {
+  return ~(((word & ~kHighBits) + (kOnes * 0x60)) | word) & kHighBits;
+}
 // The bytes that are 127 or above.
 inline uint64_t from_127(uint64_t word) { return (((word & ~kHighBits) + kOnes) | word) & kHighBits; }
 // The bytes below 32 but for CR and LF.
@@ -87,7 +91,9 @@ void for_each_byte(std::string_view text, char byte, Visit visit) {
 }
 
 /// True when `text` holds a byte below 32.
-inline bool holds_byte_below_32(std::string_view text) { return byte_scan::any_word(text, byte_scan::below_32); }
+inline bool holds_byte_below_32(std::string_view text) {
+  return byte_scan::any_word(text, byte_scan::below_32);
+}
 
 /// True when `text` holds a byte below 32 other than CR and LF: no line of
 /// a bucket text without one holds a byte below 32.
@@ -97,7 +103,8 @@ inline bool holds_byte_below_32_but_line_ends(std::string_view text) {
 
 /// True when every byte of `text` is printable ASCII (32 to 126).
 inline bool printable_ascii(std::string_view text) {
-  return !byte_scan::any_word(text, [](uint64_t word) { return byte_scan::below_32(word) | byte_scan::from_127(word); });
+  return !byte_scan::any_word(
+      text, [](uint64_t word) { return byte_scan::below_32(word) | byte_scan::from_127(word); });
 }
 
 /// True when every byte of `text` is printable ASCII and neither `a` nor
@@ -112,16 +119,17 @@ inline bool printable_ascii_without(std::string_view text, char a, char b) {
 /// True when every byte of `text` is printable ASCII, a CR or an LF: each
 /// line of such a bucket text is printable ASCII.
 inline bool printable_lines(std::string_view text) {
-  return !byte_scan::any_word(
-      text, [](uint64_t word) { return byte_scan::below_32_but_line_ends(word) | byte_scan::from_127(word); });
+  return !byte_scan::any_word(text, [](uint64_t word) {
+    return byte_scan::below_32_but_line_ends(word) | byte_scan::from_127(word);
+  });
 }
 
 /// The same, and no byte is `a` or `b` (printable bytes other than the
 /// space).
 inline bool printable_lines_without(std::string_view text, char a, char b) {
   return !byte_scan::any_word(text, [&](uint64_t word) {
-    return byte_scan::below_32_but_line_ends(word) | byte_scan::from_127(word) | byte_scan::equal_to(word, a) |
-           byte_scan::equal_to(word, b);
+    return byte_scan::below_32_but_line_ends(word) | byte_scan::from_127(word) |
+           byte_scan::equal_to(word, a) | byte_scan::equal_to(word, b);
   });
 }
 

@@ -30,11 +30,13 @@ TEST(ByteScan, AgreesWithAPlainLoop) {
           text[at] = static_cast<char>(byte);
           const std::string where = std::to_string(filler) + " " + std::to_string(length) + " " +
                                     std::to_string(at) + " " + std::to_string(byte);
-          EXPECT_EQ(holds_byte_below_32(text), any_byte(text, [](unsigned char b) { return b < 32; })) << where;
+          EXPECT_EQ(holds_byte_below_32(text), any_byte(text, [](unsigned char b) { return b < 32; }))
+              << where;
           EXPECT_EQ(holds_byte_below_32_but_line_ends(text),
                     any_byte(text, [](unsigned char b) { return b < 32 && !line_end(b); }))
               << where;
-          EXPECT_EQ(printable_ascii(text), !any_byte(text, [](unsigned char b) { return !printable(b); })) << where;
+          EXPECT_EQ(printable_ascii(text), !any_byte(text, [](unsigned char b) { return !printable(b); }))
+              << where;
           EXPECT_EQ(printable_ascii_without(text, ',', '"'),
                     !any_byte(text, [](unsigned char b) { return !printable(b) || b == ',' || b == '"'; }))
               << where;
@@ -42,12 +44,15 @@ TEST(ByteScan, AgreesWithAPlainLoop) {
                     !any_byte(text, [](unsigned char b) { return !printable(b) && !line_end(b); }))
               << where;
           EXPECT_EQ(printable_lines_without(text, '"', '\\'),
-                    !any_byte(text, [](unsigned char b) {
-                      return (!printable(b) && !line_end(b)) || b == '"' || b == '\\';
-                    }))
+                    !any_byte(text,
+                              [](unsigned char b) {
+                                return (!printable(b) && !line_end(b)) || b == '"' || b == '\\';
+                              }))
               << where;
           std::string seen;
-          for_each_byte(text, static_cast<char>(byte), [&](size_t position) { seen += std::to_string(position) + ","; });
+          for_each_byte(text, static_cast<char>(byte), [&](size_t position) {
+            seen += std::to_string(position) + ",";
+          });
           std::string expected;
           for (size_t i = 0; i < length; ++i)
             if (text[i] == static_cast<char>(byte)) expected += std::to_string(i) + ",";

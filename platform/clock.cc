@@ -20,7 +20,8 @@ std::string SystemClock::time_text() { return format_now("%H:%M:%S"); }
 std::string SystemClock::date_text() { return format_now("%m-%d-%Y"); }
 
 std::chrono::milliseconds SystemClock::elapsed() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
 }
 
 void SystemClock::sleep_for(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }

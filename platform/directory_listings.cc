@@ -14,9 +14,13 @@ namespace wp {
 namespace {
 
 // The directory's name for the system calls: "" is the current one.
-const char* directory_name(const std::string& directory) { return directory.empty() ? "." : directory.c_str(); }
+const char* directory_name(const std::string& directory) {
+  return directory.empty() ? "." : directory.c_str();
+}
 
-bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool same_time(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 std::string directory_of(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -111,7 +115,8 @@ void DirectoryListings::renamed(const std::string& from, const std::string& to) 
   change(directory, name_of(from), name_of(to));
 }
 
-void DirectoryListings::change(const std::string& directory, const std::string& gone, const std::string& made) {
+void DirectoryListings::change(const std::string& directory, const std::string& gone,
+                               const std::string& made) {
   struct stat st;
   // Without a look at the directory its listing keeps the time it had, and
   // the next search reads it again.

@@ -43,8 +43,8 @@ TEST_F(Listings, FindTheFirstNameInByteOrderThatEqualsIgnoringCase) {
 
   const DirectoryListings::Listing* listing = listings_.current("wp/");
   ASSERT_NE(listing, nullptr);
-  EXPECT_EQ(listing->entry_for("aB"), "aB");  // the exact name first
-  EXPECT_EQ(listing->entry_for("AB"), "Ab");  // then the first in byte order
+  EXPECT_EQ(listing->entry_for("aB"), "aB");    // the exact name first
+  EXPECT_EQ(listing->entry_for("AB"), "Ab");    // then the first in byte order
   EXPECT_EQ(listing->entry_for("New"), "New");  // a new name as given
 }
 

@@ -13,7 +13,7 @@ namespace wp {
 namespace {
 constexpr size_t kBlock = 1 << 16;
 constexpr std::string_view kTemporaryEnd = ".new";
-}
+}  // namespace
 
 std::string read_whole_file(Disk& disk, std::string_view name) {
   auto file = disk.open_read(name);

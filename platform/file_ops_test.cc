@@ -17,12 +17,14 @@ TEST(TemporaryNames, CarryTheProcessIdAndAreRecognisedInBothNamings) {
     const char* name;
     bool temporary;
   } cases[] = {
-      {"0A.WP.4711.new", true},   // another process's
-      {"0A.WP.new", true},        // as earlier versions named them
+      // another process's, and one as earlier versions named them
+      {"0A.WP.4711.new", true},
+      {"0A.WP.new", true},
       {"LAST.WPH.1.new", true},
       {"x.new", true},
       {"0A.WP", false},
-      {"0A.WP.NEW", false},       // the programs write ".new" only
+      // the programs write ".new" only
+      {"0A.WP.NEW", false},
       {"0A.WP.new.old", false},
       {".new", false},
       {"..new", false},

@@ -89,7 +89,7 @@ std::string resolve_host_path(std::string_view name, DirectoryListings& listings
     while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
   }
 
-  bool matching = true;  // once a component is missing, the rest is kept as given
+  bool matching = true;    // once a component is missing, the rest is kept as given
   bool as_written = true;  // every component so far stands as given
   while (!rest.empty()) {
     size_t slash = rest.find('/');

@@ -24,7 +24,7 @@ TEST_F(HostPath, ResolvesNamesIgnoringCase) {
       {"BBS\\\\WP\\.\\0L.WP", "bbs/wp/./0l.wp"},
       {"BBS\\WP\\NEW.WP", "bbs/wp/NEW.WP"},  // new files keep the name as given
       {"BBS\\NONE\\X", "bbs/NONE/X"},
-      {"BBS\\WP2\\A", "bbs/Wp2/a"},  // the first match in byte order
+      {"BBS\\WP2\\A", "bbs/Wp2/a"},    // the first match in byte order
       {"BBS\\FILE\\X", "bbs/file/X"},  // no directory to search is no match
   };
   DirectoryListings listings;

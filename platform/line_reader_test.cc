@@ -33,7 +33,9 @@ TEST(LineReader, LineEnds) {
       {"a\n\rb", {"a", "", "b"}},
       {"a\r\n\r\nb", {"a", "", "b"}},
       {std::string("a\0b\r\n", 5), {"ab"}},
-      {"a\r\nb\x1a" "c\r\n", {"a", "b"}},
+      {"a\r\nb\x1a"
+       "c\r\n",
+       {"a", "b"}},
       {"\x1a", {}},
       {"last", {"last"}},
   };

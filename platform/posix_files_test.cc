@@ -16,9 +16,18 @@ TEST(PosixFiles, ErrnoToHostNumber) {
     bool missing_means_not_found;
     int number;
   } cases[] = {
-      {ENOENT, true, 53}, {ENOENT, false, 76}, {ENOTDIR, true, 76},      {EACCES, true, 70},
-      {EROFS, true, 70},  {EISDIR, true, 75},  {ENOSPC, true, 61},       {EDQUOT, true, 61},
-      {EMFILE, true, 67}, {EIO, true, 57},     {ENAMETOOLONG, true, 64}, {EXDEV, true, 74},
+      {ENOENT, true, 53},
+      {ENOENT, false, 76},
+      {ENOTDIR, true, 76},
+      {EACCES, true, 70},
+      {EROFS, true, 70},
+      {EISDIR, true, 75},
+      {ENOSPC, true, 61},
+      {EDQUOT, true, 61},
+      {EMFILE, true, 67},
+      {EIO, true, 57},
+      {ENAMETOOLONG, true, 64},
+      {EXDEV, true, 74},
   };
   for (const Case& c : cases)
     EXPECT_EQ(error_number_for_errno(c.error, c.missing_means_not_found), c.number) << c.error;

@@ -91,8 +91,8 @@ TEST_F(InHostDir, WhatAFileGainsIsAllOrNothing) {
   struct Case {
     const char* what;
     WriteMode mode;
-    size_t piece;      // bytes of each write
-    bool close;        // false: the file is dropped after the failed write
+    size_t piece;  // bytes of each write
+    bool close;    // false: the file is dropped after the failed write
   } cases[] = {
       {"buffered pieces, failing at the close", WriteMode::kAppend, 100, true},
       {"a piece written out at once", WriteMode::kAppend, 5000, false},
@@ -153,9 +153,9 @@ TEST_F(InHostDir, AKeptListingNamesTheEntryAsAFreshSearchWould) {
     out->write(text);
     out->close();
   };
-  put("wp\\aB", "exact");   // the exact name first
-  put("wp\\AB", "first");   // then the first in byte order
-  put("wp\\new", "new");    // a new name as given
+  put("wp\\aB", "exact");  // the exact name first
+  put("wp\\AB", "first");  // then the first in byte order
+  put("wp\\new", "new");   // a new name as given
   EXPECT_EQ(host_.read("wp/aB"), "exact");
   EXPECT_EQ(host_.read("wp/Ab"), "first");
   EXPECT_EQ(host_.read("wp/new"), "new");
@@ -221,8 +221,11 @@ TEST_F(InHostDir, ALockIsHeldByOneHolderAtATime) {
 TEST_F(InHostDir, ALockFileThisUserMayOnlyReadStillLocks) {
   namespace fs = std::filesystem;
   host_.write("wp/WP.LCK", "");
-  fs::permissions(host_.file("wp/WP.LCK"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(host_.file("wp"), fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
+  fs::permissions(host_.file("wp/WP.LCK"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(
+      host_.file("wp"),
+      fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
   fs::permissions(host_.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
   // Root may write every file: the checks run in a child as another user.
   const pid_t child = fork();

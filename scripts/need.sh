@@ -39,6 +39,7 @@ need_tests() {
   want libgtest-dev test -e /usr/include/gtest/gtest.h
   want tmux has tmux
   want groff-base has groff
+  want clang-format has clang-format
 }
 need_fuzz() {
   need_cmake

@@ -24,8 +24,8 @@ class InHostDir : public ::testing::Test {
   /// ago, one that no change of this process gave it, as another program's
   /// change does.
   void set_modified_hours_ago(std::string_view name, int hours) {
-    std::filesystem::last_write_time(host_.file(name),
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours));
+    std::filesystem::last_write_time(
+        host_.file(name), std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours));
   }
 
   HostDir host_;

@@ -38,8 +38,8 @@ void write_large_host(const HostDir& host) {
   std::map<std::string, std::string> buckets;
   for (int n = 0; n < kStoredCalls; ++n) {
     const std::string key = "C~" + call(n);
-    buckets[bucket_name("L", key)] +=
-        key + " Q~" + bbs(n) + ".#NCA.CA.USA.NA O~93010" + std::to_string(n % 9 + 1) + " N~Al Z~94000 L~Town\r\n";
+    buckets[bucket_name("L", key)] += key + " Q~" + bbs(n) + ".#NCA.CA.USA.NA O~93010" +
+                                      std::to_string(n % 9 + 1) + " N~Al Z~94000 L~Town\r\n";
   }
   for (const auto& [name, content] : buckets) host.write("WP/" + name, content);
 
@@ -57,7 +57,10 @@ void write_large_host(const HostDir& host) {
 
   std::vector<TestMessage> messages;
   for (int n = 0; n < kMessages; ++n)
-    messages.push_back({static_cast<uint16_t>(600 + n), call(n * 2 + 1), bbs(n), n % 5 ? "#EMA.MA.USA.NA" : "",
+    messages.push_back({static_cast<uint16_t>(600 + n),
+                        call(n * 2 + 1),
+                        bbs(n),
+                        n % 5 ? "#EMA.MA.USA.NA" : "",
                         208267200 + 43200 * (n % 30)});
   host.write("MAIL.DAT", message_file(messages));
 }

@@ -19,8 +19,11 @@ const std::string& fitting(const std::string& text, MessageTextArea area) {
 std::string message_file(const std::vector<TestMessage>& messages) {
   std::string file(kMessageRecordSize, '\0');
   for (const TestMessage& m : messages) {
-    file += encode_message_record({m.number, fitting(m.call, kMessageCallArea), fitting(m.bbs, kMessageBbsArea),
-                                   fitting(m.route, kMessageRouteArea), m.date_count});
+    file += encode_message_record({m.number,
+                                   fitting(m.call, kMessageCallArea),
+                                   fitting(m.bbs, kMessageBbsArea),
+                                   fitting(m.route, kMessageRouteArea),
+                                   m.date_count});
   }
   return file;
 }

@@ -51,16 +51,28 @@ const std::string& pick(const std::vector<std::string>& from, std::mt19937& rand
 
 std::string any_queue_line(std::mt19937& random) {
   static const std::vector<std::string> lines = {
-      "C~W1OLD Q~W1BBS O~920101", "C~K2OLD Q~K2BBS.#WNY.NY.USA.NA O~930101 N~Ann", "C~SHORT", "C~ABCDEFGH",
-      "C~ABCDEFGHI", "SP SOLVEN $ < N0SYSOP", "Wpage update", "/EX", "", "Q~N0BBS not a record",
-      std::string(1500, 'L'), "C~" + std::string(700, 'x'), std::string("C~N0\0NUL Q~N0BBS", 17),
-      std::string("\0", 1), "C~",
+      "C~W1OLD Q~W1BBS O~920101",
+      "C~K2OLD Q~K2BBS.#WNY.NY.USA.NA O~930101 N~Ann",
+      "C~SHORT",
+      "C~ABCDEFGH",
+      "C~ABCDEFGHI",
+      "SP SOLVEN $ < N0SYSOP",
+      "Wpage update",
+      "/EX",
+      "",
+      "Q~N0BBS not a record",
+      std::string(1500, 'L'),
+      "C~" + std::string(700, 'x'),
+      std::string("C~N0\0NUL Q~N0BBS", 17),
+      std::string("\0", 1),
+      "C~",
   };
   return pick(lines, random);
 }
 
 std::string any_line_end(std::mt19937& random) {
-  static const std::vector<std::string> ends = {"\r\n", "\r\n", "\r\n", "\r", "\n", "\n\r", std::string("\r\0\n", 3)};
+  static const std::vector<std::string> ends = {
+      "\r\n", "\r\n", "\r\n", "\r", "\n", "\n\r", std::string("\r\0\n", 3)};
   return pick(ends, random);
 }
 

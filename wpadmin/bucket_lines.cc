@@ -20,9 +20,15 @@ BucketLine line_text_at(std::string_view content, size_t start, size_t number) {
   line.start = stored.start;
   line.after = stored.after;
   switch (stored.after - stored.end) {
-    case 0: line.end = LineEnd::kNone; break;
-    case 2: line.end = LineEnd::kCrLf; break;
-    default: line.end = content[stored.end] == '\r' ? LineEnd::kCr : LineEnd::kLf; break;
+    case 0:
+      line.end = LineEnd::kNone;
+      break;
+    case 2:
+      line.end = LineEnd::kCrLf;
+      break;
+    default:
+      line.end = content[stored.end] == '\r' ? LineEnd::kCr : LineEnd::kLf;
+      break;
   }
   return line;
 }

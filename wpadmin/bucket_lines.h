@@ -11,7 +11,7 @@ enum class LineEnd { kCrLf, kCr, kLf, kNone };
 
 /// What a line of a bucket file is.
 enum class LineKind {
-  kRecord,     // begins with "C~" and has a home BBS field
+  kRecord,  // begins with "C~" and has a home BBS field
   kEmpty,
   kNotRecord,
 };

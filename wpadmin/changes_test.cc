@@ -17,7 +17,8 @@ TEST(AsWriter, RepairAndPruneChangeFilesOnlyWhileHoldingTheLock) {
        {std::vector<std::string>{"repair"}, {"prune", "--before", "960101"}}) {
     MemoryDisk memory;
     memory.put("PARMS.BB", ";DARVIK_DIR = WP\\\r\n;WP_FILE_TYPE = L\r\n");
-    memory.put("WP\\5L.WP", "C~N0CALL Q~N0BBS O~940101\r\nC~W0ABC Q~N0LKS O~200118\r\n");  // the second misplaced
+    memory.put("WP\\5L.WP",
+               "C~N0CALL Q~N0BBS O~940101\r\nC~W0ABC Q~N0LKS O~200118\r\n");  // the second misplaced
     memory.put("WP\\0A.WP.new", "half");
     FaultyDisk disk(memory);
     long changes = 0;

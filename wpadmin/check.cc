@@ -29,9 +29,10 @@ void print_for_people(Tool& tool, const Host& host, const Survey& survey) {
     if (!problem.text.empty()) tool.out << "  | " << shown(problem.text) << '\n';
     if (problem.mendable) ++mendable;
   }
-  tool.out << survey.buckets << " bucket files (" << shown(host.config.wp_dir.empty() ? "." : host.config.wp_dir)
-           << ", file type " << shown(host.config.file_type) << ", size limit" << number_text(host.config.size_limit)
-           << "), " << survey.records << " records, " << survey.bytes << " bytes; ";
+  tool.out << survey.buckets << " bucket files ("
+           << shown(host.config.wp_dir.empty() ? "." : host.config.wp_dir) << ", file type "
+           << shown(host.config.file_type) << ", size limit" << number_text(host.config.size_limit) << "), "
+           << survey.records << " records, " << survey.bytes << " bytes; ";
   if (survey.problems.empty()) {
     tool.out << "no problems\n";
     return;

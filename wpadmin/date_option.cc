@@ -22,7 +22,9 @@ bool expired(const ShownRecord& record, const CalendarDate& today) {
 
 CalendarDate today(Clock& clock) {
   const std::string text = clock.date_text();  // mm-dd-yyyy
-  return {std::atoi(text.substr(6).c_str()), std::atoi(text.substr(0, 2).c_str()), std::atoi(text.substr(3, 2).c_str())};
+  return {std::atoi(text.substr(6).c_str()),
+          std::atoi(text.substr(0, 2).c_str()),
+          std::atoi(text.substr(3, 2).c_str())};
 }
 
 }  // namespace wp::admin

@@ -103,7 +103,8 @@ void print_json(Output& out, const Answer& answer) {
   for (size_t i = 0; i < answer.records.size(); ++i) {
     if (i > 0) out << ", ";
     const Answer::Found& found = answer.records[i];
-    RowFile(RowFormat::kJson, found.file, found.text).put_row(out, found.text, shown_record(found.text), found.line);
+    RowFile(RowFormat::kJson, found.file, found.text)
+        .put_row(out, found.text, shown_record(found.text), found.line);
   }
   out << "]}";
 }

@@ -67,10 +67,13 @@ bool is_bucket_name(std::string_view name, std::string_view file_type) {
   // The first characters that bucket_name can give, by file type.
   static const std::array<bool, 256> kClassCharacters = [] {
     std::array<bool, 256> possible{};
-    for (int c = 0; c < 256; ++c) possible[static_cast<unsigned char>(upper(bucket_class(static_cast<char>(c))))] = true;
+    for (int c = 0; c < 256; ++c)
+      possible[static_cast<unsigned char>(upper(bucket_class(static_cast<char>(c))))] = true;
     return possible;
   }();
-  if (name.size() != 5 || !equal_ignoring_case(name.substr(2), ".WP") || refused_bucket_name(name.substr(0, 2))) return false;
+  if (name.size() != 5 || !equal_ignoring_case(name.substr(2), ".WP") ||
+      refused_bucket_name(name.substr(0, 2)))
+    return false;
   const char first = upper(name[0]);
   return file_type == "S" ? first == '0' : kClassCharacters[static_cast<unsigned char>(first)];
 }
@@ -90,7 +93,8 @@ WpDirectory list_wp_directory(Tool& tool, const Config& config) {
     const EntryKind kind = kind_of(name, config.file_type);
     entries.push_back({std::move(name), std::move(path), kind});
   }
-  std::sort(entries.begin(), entries.end(), [](const WpEntry& a, const WpEntry& b) { return a.name < b.name; });
+  std::sort(
+      entries.begin(), entries.end(), [](const WpEntry& a, const WpEntry& b) { return a.name < b.name; });
   return listing;
 }
 

@@ -24,8 +24,14 @@ namespace wp::admin {
 namespace {
 
 constexpr OptionRule kOptions[] = {
-    {"--zip", true},    {"--home", true},  {"--name", true}, {"--location", true},
-    {"--before", true}, {"--after", true}, {"--count"},      {"--json"},
+    {"--zip", true},
+    {"--home", true},
+    {"--name", true},
+    {"--location", true},
+    {"--before", true},
+    {"--after", true},
+    {"--count"},
+    {"--json"},
 };
 
 // The fields of the table: call, home BBS with route, date, name, zip code
@@ -138,7 +144,8 @@ class Matches {
     // Where each field starts in a row of printable ASCII: the padded
     // columns are filled with spaces first, then the fields put in place.
     size_t column[kTableFieldCount] = {};
-    for (size_t field = 0; field < kPaddedFields; ++field) column[field + 1] = column[field] + widths_[field] + 2;
+    for (size_t field = 0; field < kPaddedFields; ++field)
+      column[field + 1] = column[field] + widths_[field] + 2;
     const size_t padded = column[kPaddedFields];
     for_each_in_order([&](const Row& row) {
       const TableFields fields = row.fields();
@@ -203,7 +210,8 @@ class Matches {
       for (auto run = sorted.begin(); run != sorted.end();) {
         auto end = std::find_if(run, sorted.end(), [&](const Key& key) { return key.prefix != run->prefix; });
         if ((run->prefix & 0xFF) != 0 && end - run > 1)
-          std::stable_sort(run, end, [](const Key& a, const Key& b) { return a.row->call() < b.row->call(); });
+          std::stable_sort(
+              run, end, [](const Key& a, const Key& b) { return a.row->call() < b.row->call(); });
         run = end;
       }
       // In the order of calls the rows are read from all over their arena,
@@ -212,7 +220,8 @@ class Matches {
       // drops it from a helper function, which it takes for one without
       // effect.)
       for (size_t i = 0; i < count; ++i) {
-        const char* ahead = reinterpret_cast<const char*>(keys[std::min(i + kPrefetchDistance, count - 1)].row);
+        const char* ahead =
+            reinterpret_cast<const char*>(keys[std::min(i + kPrefetchDistance, count - 1)].row);
         __builtin_prefetch(ahead);
         __builtin_prefetch(ahead + 64);
         visit(*keys[i].row);
@@ -238,7 +247,8 @@ class Matches {
     Arena& arena = arenas_[first];
     ++rows_in_[first];
     if (header.whole_line) {
-      const Row::WholeLine whole{static_cast<uint32_t>(line.text.size()), static_cast<uint32_t>(line.number), bucket};
+      const Row::WholeLine whole{
+          static_cast<uint32_t>(line.text.size()), static_cast<uint32_t>(line.number), bucket};
       char* const start = arena.take(sizeof(Row) + sizeof whole + line.text.size());
       std::memcpy(start, &header, sizeof header);
       std::memcpy(start + sizeof header, &whole, sizeof whole);
@@ -258,7 +268,7 @@ class Matches {
   std::vector<RowFile> files_;  // of the bucket files read, in order, for JSON
   Arena arenas_[256];           // the rows, by the first byte of their calls
   size_t rows_in_[256] = {};    // of each arena
-  size_t buckets_ = 0;  // read so far
+  size_t buckets_ = 0;          // read so far
   size_t count_ = 0;
   size_t widths_[kPaddedFields] = {};
 };

@@ -49,11 +49,16 @@ char ascii_cell(const Cell& cell) {
 // A cell for a terminal: two block characters in a colour for how full.
 std::string colour_cell(Fill fill) {
   switch (fill) {
-    case Fill::kQuarter: return "\x1b[32m\u2591\u2591\x1b[0m";
-    case Fill::kHalf: return "\x1b[32m\u2592\u2592\x1b[0m";
-    case Fill::kThreeQuarters: return "\x1b[33m\u2593\u2593\x1b[0m";
-    case Fill::kFull: return "\x1b[31m\u2588\u2588\x1b[0m";
-    case Fill::kOver: return "\x1b[1;37;41m!!\x1b[0m";
+    case Fill::kQuarter:
+      return "\x1b[32m\u2591\u2591\x1b[0m";
+    case Fill::kHalf:
+      return "\x1b[32m\u2592\u2592\x1b[0m";
+    case Fill::kThreeQuarters:
+      return "\x1b[33m\u2593\u2593\x1b[0m";
+    case Fill::kFull:
+      return "\x1b[31m\u2588\u2588\x1b[0m";
+    case Fill::kOver:
+      return "\x1b[1;37;41m!!\x1b[0m";
   }
   return "  ";
 }
@@ -73,7 +78,8 @@ class Map {
     cell.name = upper(bucket.entry->name);
     cell.path = bucket.entry->path;
     cell.bytes = static_cast<long>(bucket.content.size());
-    for_each_line(bucket.content, [&](const BucketLine& line) { cell.records += line.kind == LineKind::kRecord; });
+    for_each_line(bucket.content,
+                  [&](const BucketLine& line) { cell.records += line.kind == LineKind::kRecord; });
     const float limit = host_.config.size_limit;
     cell.over = bucket_state(bucket.content.size(), limit) == BucketState::kOverLimit;
     cell.fraction = limit > 0 ? static_cast<double>(cell.bytes) / limit : 1;
@@ -85,8 +91,8 @@ class Map {
     const std::string_view classes = type_s ? kClasses.substr(0, 1) : kClasses;
     const long possible = static_cast<long>(classes.size() * kLastCharacters.size());
     tool_.out << shown(host_.config.wp_dir.empty() ? "." : host_.config.wp_dir) << "  file type "
-              << shown(host_.config.file_type) << ", size limit" << number_text(host_.config.size_limit) << ": "
-              << static_cast<long>(cells_.size()) << " bucket files of " << possible << '\n';
+              << shown(host_.config.file_type) << ", size limit" << number_text(host_.config.size_limit)
+              << ": " << static_cast<long>(cells_.size()) << " bucket files of " << possible << '\n';
     tool_.out << "   ";
     for (char last : kLastCharacters) tool_.out << last << (tool_.colour ? " " : "");
     tool_.out << '\n';
@@ -124,7 +130,8 @@ class Map {
  private:
   void legend() {
     if (tool_.colour) {
-      tool_.out << "\n" << colour_cell(Fill::kQuarter) << " under 25 %  " << colour_cell(Fill::kHalf)
+      tool_.out << "\n"
+                << colour_cell(Fill::kQuarter) << " under 25 %  " << colour_cell(Fill::kHalf)
                 << " under 50 %  " << colour_cell(Fill::kThreeQuarters) << " under 75 %  "
                 << colour_cell(Fill::kFull) << " up to the limit  " << colour_cell(Fill::kOver)
                 << " over it\nblank: no bucket file\n";
@@ -146,13 +153,14 @@ class Map {
     tool_.out << '\n';
     std::vector<const Cell*> fullest;
     for (const Cell& cell : cells_) fullest.push_back(&cell);
-    std::stable_sort(fullest.begin(), fullest.end(),
-                     [](const Cell* a, const Cell* b) { return a->bytes > b->bytes; });
+    std::stable_sort(
+        fullest.begin(), fullest.end(), [](const Cell* a, const Cell* b) { return a->bytes > b->bytes; });
     if (fullest.size() > kFullest) fullest.resize(kFullest);
     if (fullest.empty()) return;
     tool_.out << "fullest:";
     for (const Cell* cell : fullest)
-      tool_.out << ' ' << shown(cell->name) << ' ' << percent(cell->fraction) << (cell->over ? " (over)" : "");
+      tool_.out << ' ' << shown(cell->name) << ' ' << percent(cell->fraction)
+                << (cell->over ? " (over)" : "");
     tool_.out << '\n';
   }
 

@@ -1,17 +1,17 @@
 #include "wpadmin/problems.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
-#include <map>
 #include <unordered_map>
 
 #include "wpadmin/key_table.h"
 
 #include "frame/number.h"
-#include "platform/ascii_case.h"
 #include "hdrupdate/last_seen.h"
 #include "hdrupdate/message_file.h"
+#include "platform/ascii_case.h"
 #include "platform/byte_scan.h"
 #include "platform/line_reader.h"
 #include "wpadmin/record_view.h"
@@ -28,10 +28,21 @@ struct KindInfo {
   bool mended;
 };
 constexpr KindInfo kKinds[kProblemKinds] = {
-    {"settings", false},      {"misplaced", true},       {"duplicate", true},     {"not-a-record", false},
-    {"empty-line", true},     {"bad-date", false},       {"no-line-end", true},   {"lone-line-end", true},
-    {"control-bytes", false}, {"over-limit", false},     {"temporary-file", true}, {"unknown-file", false},
-    {"name-clash", false},    {"last-wph", false},       {"solven-out", false},
+    {"settings", false},
+    {"misplaced", true},
+    {"duplicate", true},
+    {"not-a-record", false},
+    {"empty-line", true},
+    {"bad-date", false},
+    {"no-line-end", true},
+    {"lone-line-end", true},
+    {"control-bytes", false},
+    {"over-limit", false},
+    {"temporary-file", true},
+    {"unknown-file", false},
+    {"name-clash", false},
+    {"last-wph", false},
+    {"solven-out", false},
 };
 
 std::string number(long value) { return std::to_string(value); }
@@ -58,7 +69,11 @@ class Surveyor {
 
   void add(ProblemKind kind, std::string file, size_t line, std::string_view text, std::string message,
            std::optional<bool> mendable = std::nullopt) {
-    survey_.problems.push_back({kind, std::move(file), line, std::string(text), std::move(message),
+    survey_.problems.push_back({kind,
+                                std::move(file),
+                                line,
+                                std::string(text),
+                                std::move(message),
                                 mendable.value_or(mended_by_repair(kind))});
   }
 
@@ -90,7 +105,10 @@ class Surveyor {
       if (line.kind == LineKind::kEmpty) {
         add(ProblemKind::kEmptyLine, file, line.number, "", "an empty line");
       } else if (line.kind == LineKind::kNotRecord) {
-        add(ProblemKind::kNotRecord, file, line.number, line.text,
+        add(ProblemKind::kNotRecord,
+            file,
+            line.number,
+            line.text,
             line.text.starts_with("C~") ? "no record: it has no home BBS field (Q~)"
                                         : "no record: it does not begin with C~");
       } else {
@@ -102,7 +120,10 @@ class Surveyor {
     survey_.bytes += static_cast<long>(bucket.content.size());
     survey_.records += records;
     if (bucket_state(bucket.content.size(), host_.config.size_limit) == BucketState::kOverLimit)
-      add(ProblemKind::kOverLimit, file, 0, "",
+      add(ProblemKind::kOverLimit,
+          file,
+          0,
+          "",
           number(static_cast<long>(bucket.content.size())) + " bytes, over the size limit of" +
               number_text(host_.config.size_limit) + ": the updates of its " + number(records) +
               " calls, and every new call of this bucket, are refused (wpadmin prune thins it out)");
@@ -116,12 +137,16 @@ class Surveyor {
           add(ProblemKind::kTemporaryFile, entry.path, 0, "", "a temporary file left by a killed run");
           break;
         case EntryKind::kOther:
-          if (!directory.host_directory) add(ProblemKind::kUnknownFile, entry.path, 0, "", unknown_file_text(entry));
+          if (!directory.host_directory)
+            add(ProblemKind::kUnknownFile, entry.path, 0, "", unknown_file_text(entry));
           break;
         case EntryKind::kBucket: {
           auto [other, added] = buckets_by_upper_name.emplace(upper(entry.name), &entry);
           if (!added)
-            add(ProblemKind::kNameClash, entry.path, 0, "",
+            add(ProblemKind::kNameClash,
+                entry.path,
+                0,
+                "",
                 "its name differs from " + other->second->path +
                     " only in letter case: keldor and mirtas use only one of the two");
           break;
@@ -147,7 +172,10 @@ class Surveyor {
     size_t open_header = 0;  // the line of the message still open; 0 when none
     std::string header;
     auto unclosed = [&] {
-      add(ProblemKind::kQueueFile, name, open_header, header,
+      add(ProblemKind::kQueueFile,
+          name,
+          open_header,
+          header,
           "a message that is not closed by /EX before the next begins or the file ends");
     };
     while (!lines.at_end()) {
@@ -166,7 +194,10 @@ class Surveyor {
 
   void settings() {
     if (!host_.mismatch.empty())
-      add(ProblemKind::kSettings, "PARMS.BB", 0, "",
+      add(ProblemKind::kSettings,
+          "PARMS.BB",
+          0,
+          "",
           "keldor and mirtas read different WP settings, for each stops at its own point: " + host_.mismatch +
               " (put the ;-keys at the top of PARMS.BB)");
   }
@@ -177,10 +208,11 @@ class Surveyor {
     auto rank = [](const Problem& problem) {
       return problem.kind == ProblemKind::kSettings ? 0 : problem.kind == ProblemKind::kQueueFile ? 2 : 1;
     };
-    std::stable_sort(survey_.problems.begin(), survey_.problems.end(), [&](const Problem& a, const Problem& b) {
-      if (rank(a) != rank(b)) return rank(a) < rank(b);
-      return a.file != b.file ? a.file < b.file : a.line < b.line;
-    });
+    std::stable_sort(
+        survey_.problems.begin(), survey_.problems.end(), [&](const Problem& a, const Problem& b) {
+          if (rank(a) != rank(b)) return rank(a) < rank(b);
+          return a.file != b.file ? a.file < b.file : a.line < b.line;
+        });
     return std::move(survey_);
   }
 
@@ -190,7 +222,10 @@ class Surveyor {
     if (line.end == LineEnd::kNone)
       add(ProblemKind::kNoLineEnd, file, line.number, line.text, "the last line has no line end (CR LF)");
     else if (line.end != LineEnd::kCrLf)
-      add(ProblemKind::kLoneLineEnd, file, line.number, line.text,
+      add(ProblemKind::kLoneLineEnd,
+          file,
+          line.number,
+          line.text,
           line.end == LineEnd::kCr ? "the line ends with a CR alone" : "the line ends with an LF alone");
   }
 
@@ -198,7 +233,8 @@ class Surveyor {
               const ShownRecord& shown) {
     const std::string& file = bucket.entry->path;
     const std::string_view text = line.text;
-    if (holds_byte_below_32(text)) add(ProblemKind::kControlBytes, file, line.number, text, "the record holds bytes below 32");
+    if (holds_byte_below_32(text))
+      add(ProblemKind::kControlBytes, file, line.number, text, "the record holds bytes below 32");
     date(file, line, shown.date, "date (O~)");
     date(file, line, shown.expiry, "expiry date (E~)");
 
@@ -207,15 +243,20 @@ class Surveyor {
     const bool no_bucket = refused_bucket_name(proper);
     const bool placed = !no_bucket && upper_name == proper;
     if (no_bucket)
-      add(ProblemKind::kMisplaced, file, line.number, text,
-          "its call holds a character that no bucket file name can: keldor and mirtas never find it", false);
+      add(ProblemKind::kMisplaced,
+          file,
+          line.number,
+          text,
+          "its call holds a character that no bucket file name can: keldor and mirtas never find it",
+          false);
     else if (!placed)
       add(ProblemKind::kMisplaced, file, line.number, text, "it belongs in " + host_.config.wp_dir + proper);
 
     const FirstPlace* first = keys_.note(key, FirstPlace{bucket.entry, line.number});
     if (first == nullptr) {
       if (!placed)
-        wanderers_.push_back({std::string(key), {bucket.entry, line.number}, std::string(text), proper, no_bucket});
+        wanderers_.push_back(
+            {std::string(key), {bucket.entry, line.number}, std::string(text), proper, no_bucket});
       return;
     }
     // Repair merges the copies of one bucket file, and moves those of a
@@ -226,7 +267,10 @@ class Surveyor {
 
   void duplicate(const std::string& file, size_t line, std::string_view text, std::string_view key,
                  const FirstPlace& first, bool mendable) {
-    add(ProblemKind::kDuplicate, file, line, text,
+    add(ProblemKind::kDuplicate,
+        file,
+        line,
+        text,
         "the key " + std::string(key) + " stands also in " + first.file->path + " line " +
             number(static_cast<long>(first.line)),
         mendable);
@@ -236,8 +280,9 @@ class Surveyor {
   // outside its own bucket can meet another of its key there, or one that
   // stands outside it too.
   void wanderers() {
-    std::map<std::string, FirstOfKey<FirstPlace>> proper_keys;  // the keys of the buckets that wanderers belong in
-    std::deque<BucketFile> proper_buckets;                        // which hold those keys
+    std::map<std::string, FirstOfKey<FirstPlace>>
+        proper_keys;                        // the keys of the buckets that wanderers belong in
+    std::deque<BucketFile> proper_buckets;  // which hold those keys
     FirstOfKey<FirstPlace> first_wanderer;
     for (const Wanderer& wanderer : wanderers_) {
       if (!wanderer.no_bucket) {
@@ -245,12 +290,17 @@ class Surveyor {
         if (fresh) note_keys(wanderer.proper, keys->second, proper_buckets);
         if (const FirstPlace* stored = keys->second.note(wanderer.key, wanderer.place);
             stored != nullptr && stored->file != wanderer.place.file) {
-          duplicate(wanderer.place.file->path, wanderer.place.line, wanderer.text, wanderer.key, *stored, true);
+          duplicate(
+              wanderer.place.file->path, wanderer.place.line, wanderer.text, wanderer.key, *stored, true);
           continue;
         }
       }
       if (const FirstPlace* earlier = first_wanderer.note(wanderer.key, wanderer.place))
-        duplicate(wanderer.place.file->path, wanderer.place.line, wanderer.text, wanderer.key, *earlier,
+        duplicate(wanderer.place.file->path,
+                  wanderer.place.line,
+                  wanderer.text,
+                  wanderer.key,
+                  *earlier,
                   !wanderer.no_bucket);
     }
   }
@@ -268,7 +318,10 @@ class Surveyor {
 
   void date(const std::string& file, const BucketLine& line, std::string_view value, std::string_view what) {
     if (value.empty() || calendar_date(value)) return;
-    add(ProblemKind::kBadDate, file, line.number, line.text,
+    add(ProblemKind::kBadDate,
+        file,
+        line.number,
+        line.text,
         "the " + std::string(what) + " " + std::string(value) + " is no day YYMMDD");
   }
 
@@ -286,7 +339,10 @@ class Surveyor {
     auto file = tool_.disk.open_read(path);
     const std::vector<std::string> fields = last_seen_fields(*file);
     if (fields.size() < 2 || !is_number_text(fields[0]) || !is_number_text(fields[1])) {
-      add(ProblemKind::kLastSeen, path, 0, "",
+      add(ProblemKind::kLastSeen,
+          path,
+          0,
+          "",
           "it does not read as two numbers (the newest message mirtas saw, the queue length): mirtas takes 0 "
           "for what is missing and scans the whole message file");
       return;
@@ -299,17 +355,21 @@ class Surveyor {
     const HostNumber newest = newest_message_number(messages);
     const HostNumber seen = read_number(fields[0]);
     if (newest > 0 && seen > newest)
-      add(ProblemKind::kLastSeen, path, 0, "",
+      add(ProblemKind::kLastSeen,
+          path,
+          0,
+          "",
           "it holds message number" + number_text(seen) + ", above the newest message" + number_text(newest) +
               " of " + messages_name +
-              ": mirtas stops at once and learns nothing until the host's numbers pass it (run mirtas R M once)");
+              ": mirtas stops at once and learns nothing until the host's numbers pass it (run mirtas R M "
+              "once)");
   }
 
   Tool& tool_;
   const Host& host_;
   Survey survey_;
   std::map<std::string, std::vector<const WpEntry*>> groups_;  // bucket files by upper-case name
-  FirstOfKey<FirstPlace> keys_;  // of the group of bucket files at hand
+  FirstOfKey<FirstPlace> keys_;                                // of the group of bucket files at hand
   std::vector<Wanderer> wanderers_;
 };
 

@@ -12,10 +12,10 @@ namespace wp::admin {
 
 /// The kinds of problem that check finds, in the order its summary names them.
 enum class ProblemKind {
-  kSettings,       // keldor and mirtas read different WP settings
-  kMisplaced,      // a record whose key names another bucket
-  kDuplicate,      // a key found twice
-  kNotRecord,      // a line that does not begin with "C~" or has no home BBS
+  kSettings,   // keldor and mirtas read different WP settings
+  kMisplaced,  // a record whose key names another bucket
+  kDuplicate,  // a key found twice
+  kNotRecord,  // a line that does not begin with "C~" or has no home BBS
   kEmptyLine,
   kBadDate,        // a date or expiry date that is no day
   kNoLineEnd,      // a last line without CR LF

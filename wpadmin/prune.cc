@@ -37,7 +37,8 @@ int run_prune(Tool& tool, const Arguments& arguments) {
   if (!arguments.operands.empty()) return usage_error(tool, kPruneCommand, "prune takes no operands");
   const std::optional<std::string> before = arguments.value("--before");
   const bool by_expiry = arguments.has("--expired");
-  if (before.has_value() == by_expiry) return usage_error(tool, kPruneCommand, "give --before YYMMDD or --expired");
+  if (before.has_value() == by_expiry)
+    return usage_error(tool, kPruneCommand, "give --before YYMMDD or --expired");
   std::optional<CalendarDate> day;
   if (before) {
     day = day_option(*before);
@@ -45,7 +46,9 @@ int run_prune(Tool& tool, const Arguments& arguments) {
   } else {
     day = today(tool.clock);
   }
-  auto pruned = [&](const ShownRecord& record) { return by_expiry ? expired(record, *day) : dated_before(record, *day); };
+  auto pruned = [&](const ShownRecord& record) {
+    return by_expiry ? expired(record, *day) : dated_before(record, *day);
+  };
   const bool dry_run = arguments.has("--dry-run");
   const Host host = read_host(tool);
   return as_writer(tool, host, !dry_run, [&] {
@@ -61,15 +64,17 @@ int run_prune(Tool& tool, const Arguments& arguments) {
       const auto before_size = static_cast<long>(bucket.content.size());
       const auto after_size = static_cast<long>(kept.size());
       const float limit = host.config.size_limit;
-      tool.out << shown(bucket.entry->path) << ": " << removed << (removed == 1 ? " record" : " records") << ", "
-               << before_size << " -> " << after_size << " bytes";
+      tool.out << shown(bucket.entry->path) << ": " << removed << (removed == 1 ? " record" : " records")
+               << ", " << before_size << " -> " << after_size << " bytes";
       if (bucket_state(bucket.content.size(), limit) == BucketState::kOverLimit)
-        tool.out << (bucket_state(kept.size(), limit) == BucketState::kOverLimit ? " (still over the limit)"
-                                                                                 : " (within the limit again)");
+        tool.out << (bucket_state(kept.size(), limit) == BucketState::kOverLimit
+                         ? " (still over the limit)"
+                         : " (within the limit again)");
       tool.out << '\n';
       changes.writes.push_back({bucket.entry->path, std::move(kept)});
     }
-    const std::string what = by_expiry ? "expired before " + iso_date_text(*day) : "dated before " + iso_date_text(*day);
+    const std::string what =
+        by_expiry ? "expired before " + iso_date_text(*day) : "dated before " + iso_date_text(*day);
     if (total == 0) {
       tool.out << "no record " << what << '\n';
       return kExitFine;

@@ -24,7 +24,8 @@ std::optional<RecordFilters::ZipRange> zip_range(std::string_view text) {
 bool RecordFilters::match(const ShownRecord& record) const {
   if (zips) {
     const std::string_view head = record.zip.substr(0, zips->low.size());
-    if (head.size() != zips->low.size() || !digits(head) || head < zips->low || head > zips->high) return false;
+    if (head.size() != zips->low.size() || !digits(head) || head < zips->low || head > zips->high)
+      return false;
   }
   if (zip && !equal_ignoring_case(record.zip, *zip)) return false;
   if (home && !equal_ignoring_case(record.home_bbs(), *home)) return false;

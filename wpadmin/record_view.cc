@@ -31,10 +31,18 @@ struct Column {
   Source source;
 };
 constexpr Column kColumns[] = {
-    {"call", Source::kLine},        {"home_bbs", Source::kLine}, {"route", Source::kLine},
-    {"date", Source::kLine},        {"date_iso", Source::kMade}, {"expires", Source::kLine},
-    {"expires_iso", Source::kMade}, {"name", Source::kLine},     {"zip", Source::kLine},
-    {"location", Source::kLine},    {"file", Source::kFile},     {"line", Source::kNumber},
+    {"call", Source::kLine},
+    {"home_bbs", Source::kLine},
+    {"route", Source::kLine},
+    {"date", Source::kLine},
+    {"date_iso", Source::kMade},
+    {"expires", Source::kLine},
+    {"expires_iso", Source::kMade},
+    {"name", Source::kLine},
+    {"zip", Source::kLine},
+    {"location", Source::kLine},
+    {"file", Source::kFile},
+    {"line", Source::kNumber},
 };
 constexpr size_t kColumnCount = std::size(kColumns);
 
@@ -42,9 +50,18 @@ constexpr size_t kColumnCount = std::size(kColumns);
 class ColumnTexts {
  public:
   ColumnTexts(const ShownRecord& record, std::string_view file, size_t number) {
-    const std::string_view texts[] = {
-        record.call,   record.home_bbs(),   record.route(), record.date, iso(record.date, date_iso_), record.expiry,
-        iso(record.expiry, expiry_iso_), record.name, record.zip, record.location, file, put_number(number)};
+    const std::string_view texts[] = {record.call,
+                                      record.home_bbs(),
+                                      record.route(),
+                                      record.date,
+                                      iso(record.date, date_iso_),
+                                      record.expiry,
+                                      iso(record.expiry, expiry_iso_),
+                                      record.name,
+                                      record.zip,
+                                      record.location,
+                                      file,
+                                      put_number(number)};
     std::copy(std::begin(texts), std::end(texts), text_);
   }
   ColumnTexts(const ColumnTexts&) = delete;  // the texts point into this one
@@ -150,12 +167,14 @@ std::string csv_header() {
 
 RowFile::RowFile(RowFormat format, std::string_view path, std::string_view text) : format_(format) {
   path_.resize(most_escaped_bytes(path.size()));
-  char* end = format == RowFormat::kCsv ? put_csv_field(path_.data(), path) : put_json_string(path_.data(), path);
+  char* end =
+      format == RowFormat::kCsv ? put_csv_field(path_.data(), path) : put_json_string(path_.data(), path);
   path_.resize(static_cast<size_t>(end - path_.data()));
   // Bytes that the format escapes are searched for in the whole text at
   // once, which costs little; the lines are then tested for printable bytes.
   const std::string_view escaped = format == RowFormat::kCsv ? ",\"" : "\"\\";
-  no_escapes_ = text.find(escaped[0]) == std::string_view::npos && text.find(escaped[1]) == std::string_view::npos;
+  no_escapes_ =
+      text.find(escaped[0]) == std::string_view::npos && text.find(escaped[1]) == std::string_view::npos;
 }
 
 void RowFile::put_row(Output& out, std::string_view line, const ShownRecord& record, size_t number) const {

@@ -80,7 +80,7 @@ class RowFile {
  private:
   RowFormat format_;
   std::string path_;  // as the format writes it
-  bool no_escapes_;  // no byte of the text is one that the format escapes
+  bool no_escapes_;   // no byte of the text is one that the format escapes
 };
 
 /// The record as find prints it: one field a line, each indented.

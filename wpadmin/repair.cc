@@ -25,8 +25,8 @@ constexpr OptionRule kOptions[] = {{"--dry-run"}};
 
 // A line of a bucket as repair will write it.
 struct OutLine {
-  std::string text;       // without line end
-  size_t number = 0;      // in the file as it stands; 0 for a record moved in
+  std::string text;   // without line end
+  size_t number = 0;  // in the file as it stands; 0 for a record moved in
   bool record = false;
   bool moving_out = false;  // a record that goes to its own bucket
   bool dropped = false;     // merged into an earlier copy of its key
@@ -124,8 +124,10 @@ class Repair {
       }
       if (line.end == LineEnd::kNone) act(path, line.number, "end this last line with CR LF");
       if (line.end == LineEnd::kCr || line.end == LineEnd::kLf)
-        act(path, line.number, line.end == LineEnd::kCr ? "end this line with CR LF, not a CR alone"
-                                                        : "end this line with CR LF, not an LF alone");
+        act(path,
+            line.number,
+            line.end == LineEnd::kCr ? "end this line with CR LF, not a CR alone"
+                                     : "end this line with CR LF, not an LF alone");
       OutLine& out = working.lines.emplace_back();
       out.text = std::string(line.text);
       out.number = line.number;
@@ -169,7 +171,8 @@ class Repair {
       target.first_of_key.emplace(move.key, target.lines.size() - 1);
       return;
     }
-    act(move.from, move.line,
+    act(move.from,
+        move.line,
         "move this record of " + shown(move.key) + " to " + shown(target.path) + " and " +
             merge(target.lines[stored->second], move.text, target.path));
   }
@@ -180,7 +183,8 @@ class Repair {
   // leaves the stored line. Says what was done.
   static std::string merge(OutLine& stored, std::string_view copy, const std::string& path) {
     const RecordFields fields = stored_fields(copy);
-    const std::string where = stored.number > 0 ? "line " + std::to_string(stored.number) : "the record moved in";
+    const std::string where =
+        stored.number > 0 ? "line " + std::to_string(stored.number) : "the record moved in";
     if (!dated_later(fields.date, stored_date(stored.text)))
       return "drop this copy of " + shown(fields.call) + ": " + shown(path) + " " + where +
              " is dated no earlier and stays";

@@ -18,8 +18,13 @@ namespace {
 
 constexpr const char* kVersion = "1.0";
 
-constexpr const Command* kCommands[] = {&kFindCommand, &kListCommand, &kCheckCommand, &kRepairCommand,
-                                        &kPruneCommand, &kMapCommand, &kExportCommand};
+constexpr const Command* kCommands[] = {&kFindCommand,
+                                        &kListCommand,
+                                        &kCheckCommand,
+                                        &kRepairCommand,
+                                        &kPruneCommand,
+                                        &kMapCommand,
+                                        &kExportCommand};
 
 const Command* command_named(std::string_view name) {
   for (const Command* command : kCommands)
@@ -34,7 +39,8 @@ void print_overview(Output& out) {
          "their WP directory, file type and size limit.\n"
          "\n"
          "Commands:\n";
-  for (const Command* command : kCommands) out << "  " << padded(command->name, 8) << command->summary << '\n';
+  for (const Command* command : kCommands)
+    out << "  " << padded(command->name, 8) << command->summary << '\n';
   out << "\n"
          "'wpadmin COMMAND --help' shows the options of a command, 'man wpadmin' more.\n"
          "Exit status: 0 done, 1 not found or problems found, 2 cannot run.\n";
@@ -128,7 +134,8 @@ int wpadmin_main(int argc, char** argv) {
   RealDisk disk;
   SystemClock clock;
   const char* no_colour = std::getenv("NO_COLOR");
-  Tool tool{disk, clock, out, err, isatty(STDOUT_FILENO) == 1 && (no_colour == nullptr || *no_colour == '\0'), {}};
+  Tool tool{
+      disk, clock, out, err, isatty(STDOUT_FILENO) == 1 && (no_colour == nullptr || *no_colour == '\0'), {}};
   const std::vector<std::string> rest(words.begin() + static_cast<long>(first), words.end());
   const int status = run_wpadmin(tool, rest);
   out.flush();

@@ -28,9 +28,9 @@ std::string bucket_path(std::string_view wp_dir, std::string_view file_type, std
 bool refused_bucket_name(std::string_view name);
 
 enum class BucketState {
-  kEmpty,       // below 5 bytes: the record is written over it
-  kOverLimit,   // longer than the size limit: no change
-  kUsable,      // read whole and searched
+  kEmpty,      // below 5 bytes: the record is written over it
+  kOverLimit,  // longer than the size limit: no change
+  kUsable,     // read whole and searched
 };
 
 /// The state of a bucket of `length` bytes under `size_limit`.

@@ -51,8 +51,9 @@ void BucketCache::write_pending(Run& run) {
   std::vector<HeldBucket*> changed;
   for (const auto& held : buckets_)
     if (held->changed) changed.push_back(held.get());
-  std::sort(changed.begin(), changed.end(),
-            [](const HeldBucket* a, const HeldBucket* b) { return a->path < b->path; });
+  std::sort(changed.begin(), changed.end(), [](const HeldBucket* a, const HeldBucket* b) {
+    return a->path < b->path;
+  });
   CarryOn writes(run.last_file_name);
   // One at a time, each through its temporary file renamed over it before
   // the next is written: a run needs the room of its largest changed bucket,

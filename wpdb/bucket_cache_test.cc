@@ -11,12 +11,12 @@
 #include "frame/report.h"
 #include "frame/run_frame.h"
 #include "platform/file_ops.h"
+#include "platform/run_error.h"
 #include "testsupport/faulty_disk.h"
+#include "testsupport/forwarding_disk.h"
 #include "testsupport/memory_disk.h"
 #include "testsupport/memory_screen.h"
 #include "testsupport/room_limited_disk.h"
-#include "platform/run_error.h"
-#include "testsupport/forwarding_disk.h"
 #include "wpdb/store_record.h"
 #include "wpdb/storing_steps.h"
 
@@ -85,17 +85,29 @@ const Files kStart = {
 
 std::vector<StoreRequest> mixed_requests() {
   std::vector<StoreRequest> requests = {
-      request("N0CAAW", "940101", "Jane"),  request("W1ALL", "940102"),   request("N0CALL", "940101"),
-      request("W1ALL", "940102"),           request("W1ALL", "940103"),   request("K1ALL", "930101", "Al"),
-      request("N0CALL", "940105", "Joan"),  request("N0CAAW", ""),        request("K5NEW", "940101"),
-      request("N0CB2A", "940101"),          request("N0CC2A", "940101"),  request("N0CA2A", "940101"),
-      request("N0CD2A", "940101"),          request("N0CE2A", "940101"),
+      request("N0CAAW", "940101", "Jane"),
+      request("W1ALL", "940102"),
+      request("N0CALL", "940101"),
+      request("W1ALL", "940102"),
+      request("W1ALL", "940103"),
+      request("K1ALL", "930101", "Al"),
+      request("N0CALL", "940105", "Joan"),
+      request("N0CAAW", ""),
+      request("K5NEW", "940101"),
+      request("N0CB2A", "940101"),
+      request("N0CC2A", "940101"),
+      request("N0CA2A", "940101"),
+      request("N0CD2A", "940101"),
+      request("N0CE2A", "940101"),
       // A call found and left alone, its line then moved by a longer record
       // before it, then replaced, then found again; its bucket then grows
       // over the limit, and the call gets the notice.
-      request("K1ALL", "930101"),           request("W1ALL", "940104", "Bobby"),
-      request("K1ALL", "930102"),           request("K1ALL", "930102"),
-      request("N0AMLL", "940101", "Longname"), request("K1ALL", "930102"),
+      request("K1ALL", "930101"),
+      request("W1ALL", "940104", "Bobby"),
+      request("K1ALL", "930102"),
+      request("K1ALL", "930102"),
+      request("N0AMLL", "940101", "Longname"),
+      request("K1ALL", "930102"),
   };
   StoreRequest partial = request("W1ALL", "");
   partial.partial = true;
@@ -156,7 +168,8 @@ TEST(BucketCache, AFailedWriteStillWritesTheOtherBuckets) {
   wp::Run run(Program::kMirtas, platform, "");
   run.config = s.run.config;
   BucketCache buckets;
-  for (const char* call : {"N0CAAW", "N0CALL", "N0CAYZ", "K1ALL"}) store_record(run, buckets, request(call, "940101"));
+  for (const char* call : {"N0CAAW", "N0CALL", "N0CAYZ", "K1ALL"})
+    store_record(run, buckets, request(call, "940101"));
   run.last_file_name = "MAIL.DAT";
   try {
     buckets.write_pending(run);
@@ -230,7 +243,8 @@ TEST(BucketCache, BucketsAreWrittenOneAtATimeInTheRoomOfTheLargest) {
 class FailingLoop : public StoringSteps {
  public:
   void main_loop(Run& run) override {
-    for (const char* call : {"N0CALL", "N0CAAW", "K1ALL", "N0CAAW"}) store_record(run, buckets_, request(call, "940101"));
+    for (const char* call : {"N0CALL", "N0CAAW", "K1ALL", "N0CAAW"})
+      store_record(run, buckets_, request(call, "940101"));
     store_record(run, buckets_, request("N0CALL", "940102", "Jane"));
     throw RunError(err::kDeviceIoError);
   }
@@ -252,8 +266,9 @@ TEST(BucketCache, AStopInTheTrapLeavesEveryStoredChangeOnDisk) {
             "C~W1ALL Q~W1BBS\r\nC~N0CALL Q~N0BBS O~940102 N~Jane\r\nC~K1ALL Q~N0BBS O~940101\r\n");
   EXPECT_EQ(disk.get("WP\\1W.WP"), "C~N0CAAW Q~N0BBS O~940101\r\n");
   // The log names the file of the failure, not the buckets written after it.
-  EXPECT_EQ(disk.get("ERROR.LOG"), "*** Mirtas *** Execution error # 57\r\n\r\n\r\nLast file opened WP\\5L.WP\r\n" +
-                                       std::string(66, '-') + "\r\n");
+  EXPECT_EQ(disk.get("ERROR.LOG"),
+            "*** Mirtas *** Execution error # 57\r\n\r\n\r\nLast file opened WP\\5L.WP\r\n" +
+                std::string(66, '-') + "\r\n");
 }
 
 }  // namespace

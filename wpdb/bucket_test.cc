@@ -13,14 +13,20 @@ TEST(BucketName, Examples) {
     const char* large;  // file type "L"
     const char* small;  // file type "S"
   } cases[] = {
-      {"N0CALL", "5L.WP", "0L.WP"}, {"N0CAAW", "1W.WP", "0W.WP"}, {"N0CA2A", "0A.WP", "0A.WP"},
-      {"N0CAYZ", "9Z.WP", "0Z.WP"}, {"N0CABC", "1C.WP", "0C.WP"},
+      {"N0CALL", "5L.WP", "0L.WP"},
+      {"N0CAAW", "1W.WP", "0W.WP"},
+      {"N0CA2A", "0A.WP", "0A.WP"},
+      {"N0CAYZ", "9Z.WP", "0Z.WP"},
+      {"N0CABC", "1C.WP", "0C.WP"},
       {"n0call", "9L.WP", "0L.WP"},  // "9l.WP", folded to upper case
       {"5", "~5.WP", "05.WP"},       // one character: the class source is the tag's "~"
       {"", "2~.WP", "0~.WP"},        // key "C~": class source "C", last character "~"
       {"W1AWV", "8V.WP", "0V.WP"},
-      {"K0A1", "11.WP", "01.WP"}, {"K0TR", "7R.WP", "0R.WP"},
-      {"K0FG", "3G.WP", "0G.WP"}, {"K0IJ", "4J.WP", "0J.WP"}, {"K0PQ", "6Q.WP", "0Q.WP"},
+      {"K0A1", "11.WP", "01.WP"},
+      {"K0TR", "7R.WP", "0R.WP"},
+      {"K0FG", "3G.WP", "0G.WP"},
+      {"K0IJ", "4J.WP", "0J.WP"},
+      {"K0PQ", "6Q.WP", "0Q.WP"},
   };
   for (const Case& c : cases) {
     std::string key = std::string("C~") + c.call;
@@ -39,11 +45,42 @@ TEST(BucketName, ClassTableByCharacterCodes) {
     int code;
     char class_char;
   } cases[] = {
-      {47, '/'}, {48, '0'}, {57, '0'}, {58, ':'}, {64, '@'}, {65, '1'}, {66, '1'}, {67, '2'},
-      {69, '2'}, {70, '3'}, {72, '3'}, {73, '4'}, {75, '4'}, {76, '5'}, {78, '5'}, {79, '6'},
-      {81, '6'}, {82, '7'}, {84, '7'}, {85, '8'}, {87, '8'}, {88, '9'}, {90, '9'}, {91, '9'},
-      {92, '9'}, {95, '9'}, {96, '9'}, {97, '9'}, {122, '9'}, {123, '{'}, {126, '~'}, {127, 127},
-      {0, 0},    {32, ' '}, {200, static_cast<char>(200)}, {255, static_cast<char>(255)},
+      {47, '/'},
+      {48, '0'},
+      {57, '0'},
+      {58, ':'},
+      {64, '@'},
+      {65, '1'},
+      {66, '1'},
+      {67, '2'},
+      {69, '2'},
+      {70, '3'},
+      {72, '3'},
+      {73, '4'},
+      {75, '4'},
+      {76, '5'},
+      {78, '5'},
+      {79, '6'},
+      {81, '6'},
+      {82, '7'},
+      {84, '7'},
+      {85, '8'},
+      {87, '8'},
+      {88, '9'},
+      {90, '9'},
+      {91, '9'},
+      {92, '9'},
+      {95, '9'},
+      {96, '9'},
+      {97, '9'},
+      {122, '9'},
+      {123, '{'},
+      {126, '~'},
+      {127, 127},
+      {0, 0},
+      {32, ' '},
+      {200, static_cast<char>(200)},
+      {255, static_cast<char>(255)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(bucket_class(static_cast<char>(c.code)), c.class_char) << "code " << c.code;
@@ -75,11 +112,25 @@ TEST(RefusedBucketName, BytesNoFileNameMayHold) {
     std::string name;
     bool refused;
   } cases[] = {
-      {"5L.WP", false}, {"0/.WP", true}, {"0*.WP", true}, {"0\".WP", true}, {"0:.WP", true},
-      {"0<.WP", true},  {"0>.WP", true}, {"0?.WP", true}, {"0\\.WP", true}, {"0|.WP", true},
-      {"/0.WP", true},  {std::string("0\x1f.WP"), true}, {std::string("0\0.WP", 5), true},
-      {"0 .WP", false}, {"0..WP", false}, {"~5.WP", false}, {"0\x7f.WP", false},
-      {std::string("0") + static_cast<char>(0xE4) + ".WP", false}, {"0-.WP", false},
+      {"5L.WP", false},
+      {"0/.WP", true},
+      {"0*.WP", true},
+      {"0\".WP", true},
+      {"0:.WP", true},
+      {"0<.WP", true},
+      {"0>.WP", true},
+      {"0?.WP", true},
+      {"0\\.WP", true},
+      {"0|.WP", true},
+      {"/0.WP", true},
+      {std::string("0\x1f.WP"), true},
+      {std::string("0\0.WP", 5), true},
+      {"0 .WP", false},
+      {"0..WP", false},
+      {"~5.WP", false},
+      {"0\x7f.WP", false},
+      {std::string("0") + static_cast<char>(0xE4) + ".WP", false},
+      {"0-.WP", false},
   };
   for (const Case& c : cases) EXPECT_EQ(refused_bucket_name(c.name), c.refused) << c.name;
 }
@@ -90,11 +141,16 @@ TEST(BucketState, EmptyOverTheLimitOrUsable) {
     HostNumber limit;
     BucketState state;
   } cases[] = {
-      {0, 32000, BucketState::kEmpty},      {4, 32000, BucketState::kEmpty},
-      {5, 32000, BucketState::kUsable},     {32000, 32000, BucketState::kUsable},
-      {32001, 32000, BucketState::kOverLimit}, {100, 100, BucketState::kUsable},
-      {101, 100, BucketState::kOverLimit},  {4, -1, BucketState::kEmpty},
-      {5, -1, BucketState::kOverLimit},     {4, 2, BucketState::kEmpty},  // empty is tested first
+      {0, 32000, BucketState::kEmpty},
+      {4, 32000, BucketState::kEmpty},
+      {5, 32000, BucketState::kUsable},
+      {32000, 32000, BucketState::kUsable},
+      {32001, 32000, BucketState::kOverLimit},
+      {100, 100, BucketState::kUsable},
+      {101, 100, BucketState::kOverLimit},
+      {4, -1, BucketState::kEmpty},
+      {5, -1, BucketState::kOverLimit},
+      {4, 2, BucketState::kEmpty},  // empty is tested first
       {5, 4.5f, BucketState::kOverLimit},
   };
   for (const Case& c : cases)

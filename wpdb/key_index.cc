@@ -41,7 +41,8 @@ void KeyIndex::add_line_starts(std::string_view text, size_t from, size_t throug
       for (; space < text.size() && text[space] != ' '; ++space) hash = fnv_step(hash, text[space]);
       if (space == text.size()) return;  // no later key has a space either
       // Grown by an eighth, not doubled: most buckets gain a few records.
-      if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() + entries_.size() / 8 + 16);
+      if (entries_.size() == entries_.capacity())
+        entries_.reserve(entries_.size() + entries_.size() / 8 + 16);
       entries_.push_back({static_cast<uint32_t>(at), hash});
     }
     size_t end = line_end(at);
@@ -109,8 +110,10 @@ void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t
   const size_t old_end = at + removed;
   auto before = [](const Entry& entry, size_t position) { return entry.position < position; };
   const auto first = std::lower_bound(entries_.begin(), entries_.end(), from, before);
-  const auto after = std::upper_bound(first, entries_.end(), old_end,
-                                      [](size_t position, const Entry& entry) { return position < entry.position; });
+  const auto after =
+      std::upper_bound(first, entries_.end(), old_end, [](size_t position, const Entry& entry) {
+        return position < entry.position;
+      });
   const size_t first_entry = static_cast<size_t>(first - entries_.begin());
   const size_t touched = static_cast<size_t>(after - first);
   // Every entry after the change moves alike; its hash stays.
@@ -134,8 +137,11 @@ void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t
   // The new entries may have moved the others.
   const auto made_begin = entries_.begin() + static_cast<std::ptrdiff_t>(kept);
   const auto touched_begin = entries_.begin() + static_cast<std::ptrdiff_t>(first_entry);
-  const bool same_keys = made == touched && std::equal(made_begin, entries_.end(), touched_begin,
-                                                       [](const Entry& a, const Entry& b) { return a.hash == b.hash; });
+  const bool same_keys =
+      made == touched &&
+      std::equal(made_begin, entries_.end(), touched_begin, [](const Entry& a, const Entry& b) {
+        return a.hash == b.hash;
+      });
   if (same_keys) {
     // A record replaced by one of the same key: its entry only moves, if at all.
     std::copy(made_begin, entries_.end(), touched_begin);
@@ -145,7 +151,8 @@ void KeyIndex::replaced(std::string_view text, size_t at, size_t removed, size_t
   std::vector<Entry> fresh(made_begin, entries_.end());
   entries_.resize(kept);
   const auto at_first = entries_.begin() + static_cast<std::ptrdiff_t>(first_entry);
-  entries_.insert(entries_.erase(at_first, at_first + static_cast<std::ptrdiff_t>(touched)), fresh.begin(), fresh.end());
+  entries_.insert(
+      entries_.erase(at_first, at_first + static_cast<std::ptrdiff_t>(touched)), fresh.begin(), fresh.end());
   link_all();
 }
 

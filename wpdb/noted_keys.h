@@ -43,7 +43,7 @@ class NotedKeys {
   // A dropped note keeps its slot and its key, so that the keys after it are
   // still found; the key is soon noted again.
   struct Slot {
-    uint64_t key = 0;  // 0 in a free slot
+    uint64_t key = 0;       // 0 in a free slot
     Note note{nullptr, 0};  // no bucket: dropped
   };
   /// The index of the slot of the packed `key`, or of the free slot where it

@@ -45,8 +45,8 @@ class QueueConsolidation {
   WriteFile& out_;
   const std::string header_;
   const std::string message_break_;
-  size_t counter_ = 0;  // characters of record lines in the current message
-  std::string carried_;  // the start of a line that the next block goes on with
+  size_t counter_ = 0;       // characters of record lines in the current message
+  std::string carried_;      // the start of a line that the next block goes on with
   bool text_ended_ = false;  // byte 26 met: the rest of the text is not read
   // Record lines with their CR LF, as they stand in the text, not yet written.
   const char* unchanged_begin_ = nullptr;

@@ -87,7 +87,8 @@ TEST(QueueConsolidation, AFileIsReadInBlocks) {
   const std::string filler = "C~K0FILL Q~" + std::string(900, 'F') + "\r\n";
   std::string text;
   while (text.size() + filler.size() < kBlock - 20) text += filler;
-  text += "C~K1EDGE Q~K1BBS O~" + std::string(kBlock - 1 - text.size() - 19, '9') + "\r\nC~K2EDGE Q~K2BBS\r\n";
+  text +=
+      "C~K1EDGE Q~K1BBS O~" + std::string(kBlock - 1 - text.size() - 19, '9') + "\r\nC~K2EDGE Q~K2BBS\r\n";
   ASSERT_EQ(text[kBlock - 1], '\r');
   text += "C~K3LONG Q~" + std::string(3 * kBlock, 'L') + "\r\nC~K4LAST Q~K4BBS\r\n";
   MemoryDisk disk;

@@ -13,7 +13,14 @@ namespace {
 
 // The texts that make up the record text, in order.
 std::array<std::string_view, 8> parts_of(const RecordFields& fields) {
-  return {fields.call, fields.home, fields.date, fields.expiry, fields.name, fields.zip, fields.location, kLineBreak};
+  return {fields.call,
+          fields.home,
+          fields.date,
+          fields.expiry,
+          fields.name,
+          fields.zip,
+          fields.location,
+          kLineBreak};
 }
 
 }  // namespace
@@ -53,7 +60,9 @@ std::string record_key(const RecordFields& fields) {
   return key;
 }
 
-std::string call_of_key(std::string_view key) { return key.size() <= 2 ? std::string() : std::string(key.substr(2)); }
+std::string call_of_key(std::string_view key) {
+  return key.size() <= 2 ? std::string() : std::string(key.substr(2));
+}
 
 HostNumber date_value(std::string_view date_field) {
   return date_number(date_field.substr(date_field.size() - std::min<size_t>(date_field.size(), 6)));

@@ -30,7 +30,8 @@ std::optional<CalendarDate> calendar_date(std::string_view yymmdd) {
   const int month = digits[2] * 10 + digits[3];
   const int day = digits[4] * 10 + digits[5];
   // The century window decides the century of the six digits read as a number.
-  const bool next_century = comparable_date(static_cast<HostNumber>(yy * 10000 + month * 100 + day)) >= 1000000;
+  const bool next_century =
+      comparable_date(static_cast<HostNumber>(yy * 10000 + month * 100 + day)) >= 1000000;
   const CalendarDate date{(next_century ? 2000 : 1900) + yy, month, day};
   if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > days_in_month(date.year, date.month))
     return std::nullopt;
@@ -48,7 +49,9 @@ void write_iso_date(const CalendarDate& date, char* out) {
     }
     return digits;
   }();
-  auto two_digits = [](int value, char* at) { std::memcpy(at, &kTwoDigits[2 * static_cast<size_t>(value)], 2); };
+  auto two_digits = [](int value, char* at) {
+    std::memcpy(at, &kTwoDigits[2 * static_cast<size_t>(value)], 2);
+  };
   two_digits(date.year / 100 % 100, out);
   two_digits(date.year % 100, out + 2);
   out[4] = '-';

@@ -14,7 +14,13 @@ TEST(RecordText, JoinsTheFieldTextsInOrderThenCrLf) {
     RecordFields fields;
     const char* text;
   } cases[] = {
-      {{"C~N0CALL", " Q~N0BBS.#NCA.CA.USA.NA", " O~930601", " E~931231", " N~Jane", " Z~94000", " L~Anytown CA"},
+      {{"C~N0CALL",
+        " Q~N0BBS.#NCA.CA.USA.NA",
+        " O~930601",
+        " E~931231",
+        " N~Jane",
+        " Z~94000",
+        " L~Anytown CA"},
        "C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~930601 E~931231 N~Jane Z~94000 L~Anytown CA\r\n"},
       {{"C~N0CALL", " Q~N0BBS.#NCA.CA.USA.NA", " O~930601", "", " N~Jane", " Z~94000", " L~Anytown CA"},
        "C~N0CALL Q~N0BBS.#NCA.CA.USA.NA O~930601 N~Jane Z~94000 L~Anytown CA\r\n"},
@@ -59,8 +65,8 @@ TEST(RecordKey, IsTheTextBeforeTheFirstSpace) {
 TEST(RecordKey, OfTheFieldsIsThatOfTheirRecordText) {
   const RecordFields cases[] = {
       {"C~N0CALL", " Q~N0BBS", " O~930601", "", " N~Ann", "", ""},
-      {"C~N0 CALL", " Q~N0BBS", "", "", "", "", ""},  // a space inside the call
-      {"C~N0CALL", "", "", "", "", "", ""},           // no space at all: the line end too
+      {"C~N0 CALL", " Q~N0BBS", "", "", "", "", ""},    // a space inside the call
+      {"C~N0CALL", "", "", "", "", "", ""},             // no space at all: the line end too
       {"C~N0CALL", "Q~N0BBS", "", "", "", "", " L~X"},  // a field without its leading space
       {"C~", "", "", "", "", "", ""},
   };
@@ -76,7 +82,7 @@ TEST(DateValue, ReadsTheLastSixCharacters) {
       {" O~930601", 930601},
       {"", 0},
       {" O~", 0},
-      {" O~9306", 0},        // the "~" of the tag is among the six
+      {" O~9306", 0},           // the "~" of the tag is among the six
       {" O~19930601", 930601},  // only the last six count
       {" O~000101", 101},
       {" O~991231", 991231},
@@ -88,9 +94,10 @@ TEST(DateValue, ReadsTheLastSixCharacters) {
 }
 
 TEST(DateNumber, ReadsAsTheNumberReadingRuleDoes) {
-  const char* texts[] = {"930601",  "930601 ", "0930601", "930601\r\n", "93 0601",  "930601x",   "9306E2",
-                         "9306d1",  "93.06",   "+930601", "-930601",     " 930601", "",          "x930601",
-                         "&H93",    "999999999", "1000000000", "16777217", "123456789", "1234567891234"};
+  const char* texts[] = {"930601",    "930601 ",    "0930601",  "930601\r\n", "93 0601",
+                         "930601x",   "9306E2",     "9306d1",   "93.06",      "+930601",
+                         "-930601",   " 930601",    "",         "x930601",    "&H93",
+                         "999999999", "1000000000", "16777217", "123456789",  "1234567891234"};
   for (const char* text : texts) EXPECT_EQ(date_number(text), read_number(text)) << "[" << text << "]";
 }
 
@@ -101,17 +108,17 @@ TEST(ComparableDate, YearsUpTo79AreThe2000sAndValuesAbove999999NoDate) {
   } cases[] = {
       {0, 0},
       {-5, -5},
-      {101, 1000101},         // 000101: 1 January 2000
-      {791231, 1791231},      // 2079
+      {101, 1000101},     // 000101: 1 January 2000
+      {791231, 1791231},  // 2079
       {799999, 1799999},
-      {800000, 800000},       // 1980
-      {991231, 991231},       // 1999
+      {800000, 800000},  // 1980
+      {991231, 991231},  // 1999
       {930601, 930601},
       {999999, 999999},
-      {999999.5f, 0},         // no YYMMDD date reads above 999999
+      {999999.5f, 0},  // no YYMMDD date reads above 999999
       {1000000, 0},
       {1e7f, 0},
-      {16777215, 0},          // &HFFFFFF
+      {16777215, 0},                                // &HFFFFFF
       {std::numeric_limits<HostNumber>::max(), 0},  // 9E0601
   };
   for (const Case& c : cases) EXPECT_EQ(comparable_date(c.date), c.windowed) << c.date;

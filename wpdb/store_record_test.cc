@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "frame/report.h"
-#include "testsupport/faulty_disk.h"
-#include "testsupport/memory_screen.h"
 #include "platform/real_disk.h"
 #include "platform/run_error.h"
+#include "testsupport/faulty_disk.h"
 #include "testsupport/forwarding_disk.h"
 #include "testsupport/host_dir.h"
+#include "testsupport/memory_screen.h"
 #include "testsupport/queue_texts.h"
 
 namespace wp {
@@ -27,8 +27,8 @@ using testing::joined;
 // each tag found after the one before; the location takes the rest.
 RecordFields fields_of(const std::string& text) {
   RecordFields fields;
-  std::string* slots[] = {&fields.home, &fields.date, &fields.expiry, &fields.name, &fields.zip,
-                          &fields.location};
+  std::string* slots[] = {
+      &fields.home, &fields.date, &fields.expiry, &fields.name, &fields.zip, &fields.location};
   const char* tags[] = {" Q~", " O~", " E~", " N~", " Z~", " L~"};
   std::vector<std::pair<size_t, int>> found;
   size_t from = 0;
@@ -218,11 +218,14 @@ TEST(StoreRecord, OwnFieldsWinOverKeptOnes) {
     const char* record;
     const char* result;
   } cases[] = {
-      {"C~N0CALL Q~A O~930601 N~Jane Z~94000 L~Anytown CA", "C~N0CALL Q~B O~930602 N~Joan",
+      {"C~N0CALL Q~A O~930601 N~Jane Z~94000 L~Anytown CA",
+       "C~N0CALL Q~B O~930602 N~Joan",
        "C~N0CALL Q~B O~930602 N~Joan Z~94000 L~Anytown CA"},
-      {"C~N0CALL Q~A O~930601 N~Jane Z~94000 L~Anytown CA", "C~N0CALL Q~B O~930602 L~Elsewhere",
+      {"C~N0CALL Q~A O~930601 N~Jane Z~94000 L~Anytown CA",
+       "C~N0CALL Q~B O~930602 L~Elsewhere",
        "C~N0CALL Q~B O~930602 N~Jane Z~94000 L~Elsewhere"},
-      {"C~N0CALL Q~A O~930601 E~940101", "C~N0CALL Q~B O~930602 E~950101 Z~1",
+      {"C~N0CALL Q~A O~930601 E~940101",
+       "C~N0CALL Q~B O~930602 E~950101 Z~1",
        "C~N0CALL Q~B O~930602 E~950101 Z~1"},
       {"C~N0CALL Q~A O~930601", "C~N0CALL Q~B O~930602", "C~N0CALL Q~B O~930602"},
   };
@@ -235,8 +238,11 @@ TEST(StoreRecord, OwnFieldsWinOverKeptOnes) {
 }
 
 TEST(StoreRecord, EqualOrOlderDateOrNoDateChangesNothing) {
-  const char* records[] = {"C~N0CALL Q~N0XBBS O~930601", "C~N0CALL Q~N0XBBS O~930531",
-                           "C~N0CALL Q~N0XBBS", "C~N0CALL Q~N0XBBS O~", "C~N0CALL Q~N0XBBS O~9307"};
+  const char* records[] = {"C~N0CALL Q~N0XBBS O~930601",
+                           "C~N0CALL Q~N0XBBS O~930531",
+                           "C~N0CALL Q~N0XBBS",
+                           "C~N0CALL Q~N0XBBS O~",
+                           "C~N0CALL Q~N0XBBS O~9307"};
   for (const char* record : records) {
     Store s;
     const std::string old = crlf("C~N0CALL Q~N0BBS O~930601 N~Jane");
@@ -295,7 +301,7 @@ TEST(StoreRecord, ADateAbove999999CountsAsNoDate) {
       {"930601", "1D+010", false},
       {"N~Jane", "9E0601", false},  // no date on either side
       {"9E0601", "9E0601", false},
-      {"9E0601", "930601", true},   // the stored side is no date either
+      {"9E0601", "930601", true},  // the stored side is no date either
       {"1E7", "000101", true},
       {"&HFFFFF", "930601", true},  // seven characters read: 1048575
       {"1000000", "800101", true},
@@ -328,7 +334,8 @@ TEST(StoreRecord, ADateAbove999999CountsAsNoDate) {
 
 // "C~N0CALL Q~<home> O~<date>" and a location that make a record text of
 // `length` bytes before its CR LF.
-std::string record_of_length(size_t length, const std::string& home = "N0BBS", const std::string& date = "930601") {
+std::string record_of_length(size_t length, const std::string& home = "N0BBS",
+                             const std::string& date = "930601") {
   std::string text = "C~N0CALL Q~" + home + " O~" + date + " L~";
   return text + std::string(length - text.size(), 'x');
 }
@@ -351,15 +358,21 @@ TEST(StoreRecord, ARecordLongerThan255BytesIsNoRecord) {
       {"addition of 255", "", record_of_length(255), crlf(record_of_length(255))},
       {"addition of 256", "", record_of_length(256), ""},
       {"appended", crlf("C~W1ABL Q~W1BBS"), record_of_length(256), ""},
-      {"replacement of 255", older, record_of_length(255, "N0BBS", "930602"),
+      {"replacement of 255",
+       older,
+       record_of_length(255, "N0BBS", "930602"),
        crlf(record_of_length(255, "N0BBS", "930602"))},
       {"replacement of 256", older, record_of_length(256, "N0BBS", "930602"), ""},
       // The kept location makes the merged record too long: the line stays.
-      {"merged of 255", crlf("C~N0CALL Q~N0BBS O~930601" + location), merging_to(255),
+      {"merged of 255",
+       crlf("C~N0CALL Q~N0BBS O~930601" + location),
+       merging_to(255),
        crlf(merging_to(255) + location)},
       {"merged of 256", crlf("C~N0CALL Q~N0BBS O~930601" + location), merging_to(256), ""},
       // A stored line that is too long gives way to a whole new record.
-      {"long stored line", crlf(record_of_length(400)), record_of_length(250, "N0XBBS", "930602"),
+      {"long stored line",
+       crlf(record_of_length(400)),
+       record_of_length(250, "N0XBBS", "930602"),
        crlf(record_of_length(250, "N0XBBS", "930602"))},
   };
   for (const Case& c : cases) {
@@ -539,9 +552,18 @@ TEST(StoreRecord, RefusedBucketNamesLeaveNoTrace) {
     const char* call;
     const char* type;
   } cases[] = {
-      {"N0CAL/", "S"}, {"N0CAL*", "L"}, {"N0C*L", "L"}, {"N0CAL?", "S"}, {"N0CA:", "S"},
-      {"N0CA|", "S"},  {"N0CA\\", "L"}, {"N0CA\"", "S"}, {"N0CA<", "S"}, {"N0CA>", "S"},
-      {"N0C\x01L", "L"}, {"N0CA\x1f", "S"},
+      {"N0CAL/", "S"},
+      {"N0CAL*", "L"},
+      {"N0C*L", "L"},
+      {"N0CAL?", "S"},
+      {"N0CA:", "S"},
+      {"N0CA|", "S"},
+      {"N0CA\\", "L"},
+      {"N0CA\"", "S"},
+      {"N0CA<", "S"},
+      {"N0CA>", "S"},
+      {"N0C\x01L", "L"},
+      {"N0CA\x1f", "S"},
   };
   for (const Case& c : cases) {
     Store s(Program::kKeldor, c.type);
@@ -601,7 +623,10 @@ TEST(StoreRecord, KeldorBreaksTheQueueAt2000AfterAnEmptyBucketAnd1500Else) {
     HostNumber length_before;
     bool breaks;
   } cases[] = {
-      {false, 1480, false}, {false, 1990, true}, {true, 1480, true}, {true, 1470, false},
+      {false, 1480, false},
+      {false, 1990, true},
+      {true, 1480, true},
+      {true, 1470, false},
   };
   for (const Case& c : cases) {
     Store s;
@@ -633,10 +658,13 @@ TEST(StoreRecord, InjectedFailureLeavesTheOldBucketWhole) {
     std::string record;
     std::string fresh;
   } cases[] = {
-      {"replace", "C~W1ABL Q~W1BBS O~930101\r\nC~N0CALL Q~N0BBS O~930601\r\nC~K2XYL Q~K2BBS\r\n",
+      {"replace",
+       "C~W1ABL Q~W1BBS O~930101\r\nC~N0CALL Q~N0BBS O~930601\r\nC~K2XYL Q~K2BBS\r\n",
        "C~N0CALL Q~N0XBBS O~930602",
        crlf("C~W1ABL Q~W1BBS O~930101") + crlf("C~N0CALL Q~N0XBBS O~930602") + crlf("C~K2XYL Q~K2BBS")},
-      {"append", "C~W1ABL Q~W1BBS O~930101\r\n", "C~N0CALL Q~N0BBS O~930602",
+      {"append",
+       "C~W1ABL Q~W1BBS O~930101\r\n",
+       "C~N0CALL Q~N0BBS O~930602",
        crlf("C~W1ABL Q~W1BBS O~930101") + crlf("C~N0CALL Q~N0BBS O~930602")},
       {"new bucket", nullptr, "C~N0CALL Q~N0BBS O~930602", crlf("C~N0CALL Q~N0BBS O~930602")},
       {"tiny bucket", "xy", "C~N0CALL Q~N0BBS O~930602", crlf("C~N0CALL Q~N0BBS O~930602")},

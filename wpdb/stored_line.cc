@@ -29,8 +29,12 @@ struct TagRule {
   std::string_view StoredFieldViews::*field;
 };
 constexpr TagRule kTags[] = {
-    {'Q', 2, &StoredFieldViews::home}, {'O', 2, &StoredFieldViews::date}, {'E', 2, &StoredFieldViews::expiry},
-    {'N', 2, &StoredFieldViews::name}, {'Z', 2, &StoredFieldViews::zip},  {'L', 4, &StoredFieldViews::location},
+    {'Q', 2, &StoredFieldViews::home},
+    {'O', 2, &StoredFieldViews::date},
+    {'E', 2, &StoredFieldViews::expiry},
+    {'N', 2, &StoredFieldViews::name},
+    {'Z', 2, &StoredFieldViews::zip},
+    {'L', 4, &StoredFieldViews::location},
 };
 
 // The index in kTags of the tag of each letter, -1 for other bytes.
@@ -99,10 +103,12 @@ StoredFieldViews stored_field_views(std::string_view line) {
   views.call = line.substr(0, first_space);
   // Each field set where its member is known at compile time.
   [&]<size_t... kTag>(std::index_sequence<kTag...>) {
-    ((first[kTag] != kNone ? void(views.*kTags[kTag].field = field_at(line, first[kTag], next[kTag], kTags[kTag]))
-                           : void()),
+    ((first[kTag] != kNone
+          ? void(views.*kTags[kTag].field = field_at(line, first[kTag], next[kTag], kTags[kTag]))
+          : void()),
      ...);
-  }(std::make_index_sequence<std::size(kTags)>());
+  }
+  (std::make_index_sequence<std::size(kTags)>());
   return views;
 }
 
@@ -115,8 +121,12 @@ std::string_view home_field(std::string_view line) {
 
 RecordFields stored_fields(std::string_view line) {
   const StoredFieldViews views = stored_field_views(line);
-  return {std::string(views.call), std::string(views.home),     std::string(views.date),
-          std::string(views.expiry), std::string(views.name), std::string(views.zip),
+  return {std::string(views.call),
+          std::string(views.home),
+          std::string(views.date),
+          std::string(views.expiry),
+          std::string(views.name),
+          std::string(views.zip),
           std::string(views.location)};
 }
 

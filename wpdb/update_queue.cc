@@ -27,7 +27,8 @@ std::string queue_file_header(const Run& run) {
 
 }  // namespace
 
-void offer_to_queue(Run& run, std::string_view record_text, std::string_view key, HostNumber break_threshold) {
+void offer_to_queue(Run& run, std::string_view record_text, std::string_view key,
+                    HostNumber break_threshold) {
   if (!run.switches.queue) return;
   QueueState& queue = run.queue;
   if (!queue.keys.emplace(key).second) return;

@@ -104,11 +104,12 @@ TEST(UpdateQueue, KeyQueuedOnceAndOnlyTheSameKeyCounts) {
   q.offer("C~N0CALL Q~N0XBBS O~930602");  // same key: the first version stays
   q.offer("C~N0CAL Q~N0BBS O~930601");    // a key that begins another one
   q.offer("C~N0CALLS Q~N0BBS O~930601");
-  q.offer("C~n0call Q~N0BBS O~930601");   // keys are exact
-  q.offer("C~CALL Q~N0BBS O~930601");     // a key inside another one
-  EXPECT_EQ(joined(q.run.queue.text), crlf("C~N0CALL Q~N0BBS O~930601") + crlf("C~N0CAL Q~N0BBS O~930601") +
-                                  crlf("C~N0CALLS Q~N0BBS O~930601") + crlf("C~n0call Q~N0BBS O~930601") +
-                                  crlf("C~CALL Q~N0BBS O~930601"));
+  q.offer("C~n0call Q~N0BBS O~930601");  // keys are exact
+  q.offer("C~CALL Q~N0BBS O~930601");    // a key inside another one
+  EXPECT_EQ(joined(q.run.queue.text),
+            crlf("C~N0CALL Q~N0BBS O~930601") + crlf("C~N0CAL Q~N0BBS O~930601") +
+                crlf("C~N0CALLS Q~N0BBS O~930601") + crlf("C~n0call Q~N0BBS O~930601") +
+                crlf("C~CALL Q~N0BBS O~930601"));
   EXPECT_EQ(q.run.queue.length, static_cast<HostNumber>(q.run.queue.text.size()));
 }
 
@@ -140,12 +141,13 @@ TEST(UpdateQueue, ExistingSolvenOutIsMergedItsRecordsFirst) {
              crlf("SP SOLVEN $ < N0SYSOP") + crlf("Wpage update") + crlf("") +
                  crlf("C~W1OLD Q~W1BBS O~920101") + crlf("C~N0CALL Q~OLDBBS") + crlf("C~SHORT") +
                  crlf("Q~N0BBS O~930601 N~Not a record") + crlf("") + crlf("/EX") +
-                 crlf("SP SOLVEN $ < N0SYSOP") + crlf("Wpage update") + crlf("") +
-                 crlf("C~K2OLD Q~K2BBS") + crlf("/EX"));
+                 crlf("SP SOLVEN $ < N0SYSOP") + crlf("Wpage update") + crlf("") + crlf("C~K2OLD Q~K2BBS") +
+                 crlf("/EX"));
   q.offer(kRec1);
   flush_update_queue(q.run);
-  EXPECT_EQ(q.disk.get("SOLVEN.OUT"), kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf("C~N0CALL Q~OLDBBS") +
-                                          crlf("C~K2OLD Q~K2BBS") + crlf(kRec1) + crlf("/EX"));
+  EXPECT_EQ(q.disk.get("SOLVEN.OUT"),
+            kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf("C~N0CALL Q~OLDBBS") + crlf("C~K2OLD Q~K2BBS") +
+                crlf(kRec1) + crlf("/EX"));
 }
 
 TEST(UpdateQueue, QueueBreaksVanishInTheConsolidation) {
@@ -171,7 +173,7 @@ TEST(UpdateQueue, ConsolidationBreaksRightAfterTheLineThatReaches2000) {
     std::vector<size_t> lengths;
     std::vector<size_t> messages;  // record lines per message
   } cases[] = {
-      {std::vector<size_t>(20, 100), {20, 0}},   // exactly 2000 with the last line: an empty message follows
+      {std::vector<size_t>(20, 100), {20, 0}},  // exactly 2000 with the last line: an empty message follows
       {std::vector<size_t>(21, 100), {20, 1}},
       {{1989, 11, 50}, {2, 1}},
       {{1999, 11}, {2, 0}},
@@ -187,7 +189,8 @@ TEST(UpdateQueue, ConsolidationBreaksRightAfterTheLineThatReaches2000) {
     size_t next = 0;
     for (size_t m = 0; m < c.messages.size(); ++m) {
       expected += kHeader;
-      for (size_t k = 0; k < c.messages[m]; ++k, ++next) expected += crlf(line_of(static_cast<int>(next), c.lengths[next]));
+      for (size_t k = 0; k < c.messages[m]; ++k, ++next)
+        expected += crlf(line_of(static_cast<int>(next), c.lengths[next]));
       expected += crlf("/EX");
     }
     EXPECT_EQ(q.disk.get("SOLVEN.OUT"), expected) << c.lengths.size() << " lines";
@@ -251,9 +254,10 @@ TEST(UpdateQueue, InjectedFailureLeavesSolvenOutOldOrWhole) {
 
 // What the flush wrote before it was done in one pass: the queue appended to
 // SOLVEN.OUT as one message, then the file consolidated.
-std::string appended_then_consolidated(const std::optional<std::string>& queue_file, const std::string& queue_text) {
-  return testing::consolidated_by_line_reader(queue_file.value_or("") + kHeader + queue_text + crlf("") + crlf("/EX"),
-                                              kHeader);
+std::string appended_then_consolidated(const std::optional<std::string>& queue_file,
+                                       const std::string& queue_text) {
+  return testing::consolidated_by_line_reader(
+      queue_file.value_or("") + kHeader + queue_text + crlf("") + crlf("/EX"), kHeader);
 }
 
 std::string flushed(const std::optional<std::string>& queue_file, const std::vector<std::string>& records) {
@@ -280,14 +284,17 @@ TEST(UpdateQueue, OnePassWritesWhatAppendingThenConsolidatingWrote) {
     std::vector<std::string> records;
     const int offered = 1 + static_cast<int>(random() % 12);
     for (int i = 0; i < offered; ++i) {
-      std::string record = "C~K" + std::to_string(round) + "N" + std::to_string(i) + " Q~" + testing::any_queue_line(random);
-      if (random() % 10 == 0) record += testing::any_line_end(random) + testing::any_queue_line(random);  // a line end inside the record text
+      std::string record =
+          "C~K" + std::to_string(round) + "N" + std::to_string(i) + " Q~" + testing::any_queue_line(random);
+      if (random() % 10 == 0)
+        record += testing::any_line_end(random) +
+                  testing::any_queue_line(random);  // a line end inside the record text
       records.push_back(record);
     }
     Queue q;
     for (const std::string& record : records) q.offer(record, 300);
-    const std::string expected =
-        appended_then_consolidated(queue_file ? std::optional(as_read(*queue_file)) : std::nullopt, joined(q.run.queue.text));
+    const std::string expected = appended_then_consolidated(
+        queue_file ? std::optional(as_read(*queue_file)) : std::nullopt, joined(q.run.queue.text));
     ASSERT_EQ(flushed(queue_file, records), expected) << "round " << round;
     if (!queue_file || as_read(*queue_file) == *queue_file) {
       ++identical_inputs;
@@ -300,11 +307,14 @@ TEST(UpdateQueue, OnePassWritesWhatAppendingThenConsolidatingWrote) {
 // What a full disk left: the next flush drops the cut-off record.
 TEST(UpdateQueue, AnUnendedLastLineOfSolvenOutIsNoRecord) {
   const std::string cut_off = kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + "C~FG8ISS Q~N0BBS.#NCA.CA.U";
-  EXPECT_EQ(flushed(cut_off, {kRec1}), kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX"));
+  EXPECT_EQ(flushed(cut_off, {kRec1}),
+            kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX"));
   // A line that a byte 26 ends has no line end either; what follows the byte
   // is not read, and this run's messages still follow.
-  EXPECT_EQ(flushed(kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + "C~K2OLD Q~K2BBS\x1a" + crlf("C~K3OLD Q~K3BBS"), {kRec1}),
-            kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX"));
+  EXPECT_EQ(
+      flushed(kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + "C~K2OLD Q~K2BBS\x1a" + crlf("C~K3OLD Q~K3BBS"),
+              {kRec1}),
+      kHeader + crlf("C~W1OLD Q~W1BBS O~920101") + crlf(kRec1) + crlf("/EX"));
 }
 
 // The same on a real directory: the queue files stand in the current directory.
