@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -11,18 +10,12 @@ namespace wp::admin {
 /// Memory handed out in pieces that never move, one after the other in
 /// blocks that are never filled with anything first: what a piece has not
 /// written yet is never touched, so an arena costs only what it holds.
-/// Each piece is followed by at least kSpill bytes of its block, which may
-/// be read and written past its end (see put_spilling); what they hold
-/// belongs to the next piece or to none.
 class Arena {
  public:
-  static constexpr size_t kSpill = 32;
-
   /// A piece of `size` bytes, valid as long as the arena.
   char* take(size_t size) {
-    if (blocks_.empty() || size + kSpill > kBlockSize - blocks_.back().used) {
-      const size_t block = std::max(size + kSpill, kBlockSize);
-      blocks_.push_back({std::make_unique_for_overwrite<char[]>(block), 0});
+    if (blocks_.empty() || size > kBlockSize - blocks_.back().used) {
+      blocks_.push_back({std::make_unique_for_overwrite<char[]>(size > kBlockSize ? size : kBlockSize), 0});
     }
     Block& block = blocks_.back();
     char* piece = block.bytes.get() + block.used;

@@ -89,18 +89,22 @@ struct Row {
   std::string_view call() const { return whole_line ? fields()[0] : std::string_view(after(), size[0]); }
 };
 
-// The eight bytes of a call that follow its first (which all the rows of
-// an arena share) in an integer that orders as they do.
+// A row in the order of the table: the first eight bytes of its call in an
+// integer that orders as they do, and the row.
+struct Key {
+  uint64_t prefix;
+  const Row* row;
+};
+
 uint64_t call_prefix(std::string_view call) {
   static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
   uint64_t bytes = 0;
-  if (call.size() > 1) std::memcpy(&bytes, call.data() + 1, std::min<size_t>(call.size() - 1, 8));
+  if (!call.empty()) std::memcpy(&bytes, call.data(), std::min<size_t>(call.size(), 8));
   return __builtin_bswap64(bytes);  // the first byte the highest, the missing ones 0
 }
 
 // Spaces for padding.
 constexpr std::string_view kSpaces = "                                                                ";
-static_assert(kSpaces.size() == 64);
 
 char* put_spaces(char* at, size_t count) {
   for (; count > kSpaces.size(); count -= kSpaces.size()) at = put(at, kSpaces);
@@ -122,12 +126,13 @@ class Matches {
     const std::string& text = stream_.read(tool, entry).content;
     const auto bucket = static_cast<uint32_t>(buckets_++);
     if (json_) files_.emplace_back(RowFormat::kJson, entry.path, text);
-    // One test of the whole text spares one of each line in the usual file.
-    const bool plain_text = printable_lines(text);
     for_each_shown_line(text, [&](const BucketLine& line, const ShownRecord* record) {
       if (record == nullptr || !filters_.match(*record)) return;
       ++count_;
-      if (keep_) keep(line, bucket, table_fields(*record), plain_text, text);
+      const TableFields fields = table_fields(*record);
+      for (size_t field = 0; field < kPaddedFields; ++field)
+        widths_[field] = std::max(widths_[field], fields[field].size());
+      if (keep_) keep(line, bucket, fields);
     });
   }
 
@@ -142,25 +147,13 @@ class Matches {
     for (size_t field = 0; field < kPaddedFields; ++field)
       column[field + 1] = column[field] + widths_[field] + 2;
     const size_t padded = column[kPaddedFields];
-    // When no gap after a field is wider than kSpaces, a row of printable
-    // ASCII is written with copies of fixed sizes: each field spilling
-    // past its end, then kSpaces after it, which the next field overwrites.
-    // (Not a row of a whole line, whose absent fields are nowhere.)
-    static_assert(Arena::kSpill >= kSpillBytes, "the fields are read past their ends");
-    static_assert(kSpaces.size() >= kSpillBytes, "the spaces cover what a field spills");
-    const bool narrow = std::all_of(
-        std::begin(widths_), std::end(widths_), [](size_t width) { return width + 2 <= kSpaces.size(); });
     for_each_in_order([&](const Row& row) {
       const TableFields fields = row.fields();
       size_t bytes = 0;
       for (std::string_view field : fields) bytes += field.size();
-      char* const start = out.room(kMostUtf8BytesOfCp437 * bytes + padded + kSpaces.size() + kSpillBytes);
+      char* const start = out.room(kMostUtf8BytesOfCp437 * bytes + padded + 1);
       char* at = start;
-      if (row.plain && narrow && !row.whole_line) {
-        for (size_t field = 0; field < kPaddedFields; ++field)
-          std::memcpy(put_spilling(start + column[field], fields[field]), kSpaces.data(), kSpaces.size());
-        at = put_spilling(start + padded, fields[kPaddedFields]);
-      } else if (row.plain) {
+      if (row.plain) {
         std::memset(start, ' ', padded);
         for (size_t field = 0; field < kPaddedFields; ++field) put(start + column[field], fields[field]);
         at = put(start + padded, fields[kPaddedFields]);
@@ -194,45 +187,31 @@ class Matches {
   // in the order of the files. The rows of one first byte of the call stand
   // in one arena: its keys are made, sorted and visited before the next's,
   // in memory used again for each.
-  //
-  // A row is sorted by a key of eight bytes, which moves half the bytes of
-  // one that holds a pointer: in its low bytes the row's number in the
-  // arena, as few as number the rows; in the others the first bytes of the
-  // call after its first.
   template <typename Visit>
   void for_each_in_order(Visit visit) const {
     size_t most = 0;
     for (size_t rows : rows_in_) most = std::max(most, rows);
-    const std::unique_ptr<uint64_t[]> keys = std::make_unique_for_overwrite<uint64_t[]>(most);
-    const std::unique_ptr<uint64_t[]> spare = std::make_unique_for_overwrite<uint64_t[]>(most);
-    const std::unique_ptr<const Row*[]> rows = std::make_unique_for_overwrite<const Row*[]>(most);
+    const std::unique_ptr<Key[]> keys = std::make_unique_for_overwrite<Key[]>(most);
+    const std::unique_ptr<Key[]> spare = std::make_unique_for_overwrite<Key[]>(most);
     for (size_t first = 0; first < std::size(arenas_); ++first) {
-      const size_t count = rows_in_[first];
-      if (count == 0) continue;
-      const unsigned number_bits = 8 * ((std::bit_width(count - 1) + 7) / 8);
-      const uint64_t numbers = (uint64_t{1} << number_bits) - 1;  // the bits of the row's number
       // In the arena's order: the order of the files.
-      uint64_t number = 0;
+      size_t count = 0;
       arenas_[first].for_each_block([&](std::string_view block) {
         for (size_t at = 0; at < block.size();) {
           const Row* row = reinterpret_cast<const Row*>(block.data() + at);
-          rows[number] = row;
-          keys[number] = (call_prefix(row->call()) & ~numbers) | number;
-          ++number;
+          keys[count++] = {call_prefix(row->call()), row};
           at += row->stored_size();
         }
       });
-      const std::span<uint64_t> sorted(keys.get(), count);
-      radix_sort(
-          sorted, std::span<uint64_t>(spare.get(), count), [&](uint64_t key) { return key & ~numbers; });
-      // Calls longer than their key that begin alike are ordered by the
+      const std::span<Key> sorted(keys.get(), count);
+      radix_sort(sorted, std::span<Key>(spare.get(), count), [](const Key& key) { return key.prefix; });
+      // Calls of eight bytes and more that begin alike are ordered by the
       // rest of their bytes; the sort kept each call's rows in file order.
-      const uint64_t last_byte = (~numbers) & (numbers << 8 | 0xFF);
-      auto call_of = [&](uint64_t key) { return rows[key & numbers]->call(); };
       for (auto run = sorted.begin(); run != sorted.end();) {
-        auto end = std::find_if(run, sorted.end(), [&](uint64_t key) { return (key ^ *run) & ~numbers; });
-        if ((*run & last_byte) != 0 && end - run > 1)
-          std::stable_sort(run, end, [&](uint64_t a, uint64_t b) { return call_of(a) < call_of(b); });
+        auto end = std::find_if(run, sorted.end(), [&](const Key& key) { return key.prefix != run->prefix; });
+        if ((run->prefix & 0xFF) != 0 && end - run > 1)
+          std::stable_sort(
+              run, end, [](const Key& a, const Key& b) { return a.row->call() < b.row->call(); });
         run = end;
       }
       // In the order of calls the rows are read from all over their arena,
@@ -242,24 +221,21 @@ class Matches {
       // effect.)
       for (size_t i = 0; i < count; ++i) {
         const char* ahead =
-            reinterpret_cast<const char*>(rows[keys[std::min(i + kPrefetchDistance, count - 1)] & numbers]);
+            reinterpret_cast<const char*>(keys[std::min(i + kPrefetchDistance, count - 1)].row);
         __builtin_prefetch(ahead);
         __builtin_prefetch(ahead + 64);
-        visit(*rows[keys[i] & numbers]);
+        visit(*keys[i].row);
       }
     }
   }
   static constexpr size_t kPrefetchDistance = 16;
 
-  // Copies the record into the arena of its call's first byte and widens
-  // the columns to its fields; `plain_text`: its file's `text` is
-  // printable ASCII.
-  void keep(const BucketLine& line, uint32_t bucket, const TableFields& fields, bool plain_text,
-            std::string_view text) {
+  // Copies the record into the arena of its call's first byte.
+  void keep(const BucketLine& line, uint32_t bucket, const TableFields& fields) {
     Row header{};
     // Read from the line, not from the copy being written, whose bytes the
     // processor has not yet stored where a load finds them at once.
-    header.plain = plain_text || printable_ascii(line.text);
+    header.plain = printable_ascii(line.text);
     header.whole_line = json_;
     size_t bytes = 0;
     for (size_t i = 0; i < kTableFieldCount; ++i) {
@@ -267,8 +243,6 @@ class Matches {
       header.size[i] = static_cast<uint8_t>(fields[i].size());
       bytes += fields[i].size();
     }
-    for (size_t field = 0; field < kPaddedFields; ++field)
-      widths_[field] = std::max(widths_[field], fields[field].size());
     const unsigned char first = fields[0].empty() ? 0 : static_cast<unsigned char>(fields[0][0]);
     Arena& arena = arenas_[first];
     ++rows_in_[first];
@@ -283,16 +257,7 @@ class Matches {
     }
     char* const start = arena.take(sizeof(Row) + bytes);
     char* at = start + sizeof(Row);
-    // Each field spills into the next one's place, the last into the
-    // arena's spill. A field is read past its end where it stands in the
-    // text far enough from the text's end; an absent one is nowhere.
-    static_assert(Arena::kSpill >= kSpillBytes, "the fields spill past the row");
-    for (std::string_view field : fields) {
-      const auto offset =
-          reinterpret_cast<uintptr_t>(field.data()) - reinterpret_cast<uintptr_t>(text.data());
-      at = offset < text.size() && text.size() - offset >= kSpillBytes ? put_spilling(at, field)
-                                                                       : put(at, field);
-    }
+    for (std::string_view field : fields) at = put(at, field);
     std::memcpy(start, &header, sizeof header);
   }
 

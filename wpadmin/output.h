@@ -29,20 +29,6 @@ inline char* put(char* out, std::string_view text) {
   return out + size;
 }
 
-/// The bytes that put_spilling copies for any text no longer.
-inline constexpr size_t kSpillBytes = 32;
-
-/// Writes `text` at `out` as put does, but a text of at most kSpillBytes
-/// bytes as a copy of kSpillBytes whatever its length: one copy of a fixed
-/// size, with no branch on the length to mispredict. kSpillBytes bytes must
-/// be readable from the text's start and writable at `out`; those written
-/// past its end hold whatever followed the text. Gives the end of the text.
-inline char* put_spilling(char* out, std::string_view text) {
-  if (text.size() > kSpillBytes) return put(out, text);
-  std::memcpy(out, text.data(), kSpillBytes);
-  return out + text.size();
-}
-
 /// A stream of text for standard output or standard error, gathered in one
 /// large buffer and written out with few write calls. Without a file
 /// descriptor it keeps everything, for tests.
