@@ -348,6 +348,48 @@ TEST(Wpadmin, ListPadsEachColumnByCharactersInUtf8) {
             "N0CALL  N0BBS       240312  J\xc3\xb6rg  50667  K\xc3\xb6ln\n");
 }
 
+TEST(Wpadmin, ListSortsByTheWholeCallAndPadsWideColumns) {
+  struct Case {
+    std::string first_bucket;
+    std::string second_bucket;
+    std::string table;
+  } cases[] = {
+      // Calls that begin alike for more than eight bytes, calls that are the
+      // beginning of others, a key in two files (in file order), an empty
+      // call, a field longer than most, lines without their end at the end.
+      {"C~KA1LONGCALLB Q~N0BBS O~240312\r\nC~KA1LONGCALLA Q~N0BBS O~240313\r\n"
+       "C~K0A Q~W0X O~230101 L~A location of more than thirty-two bytes\r\nC~K0ABC Q~W0X O~230102 Z~1",
+       "C~K0AB Q~W0Y O~220101\r\nC~KA1LONGCALLA Q~N1BBS O~200101 N~Second\r\nC~ Q~W0Z O~210101\r\n"
+       "C~KA1LONGCALL Q~W0Q",
+       "              W0Z    210101\n"
+       "K0A           W0X    230101             A location of more than thirty-two bytes\n"
+       "K0AB          W0Y    220101\n"
+       "K0ABC         W0X    230102          1\n"
+       "KA1LONGCALL   W0Q\n"
+       "KA1LONGCALLA  N0BBS  240313\n"
+       "KA1LONGCALLA  N1BBS  200101  Second\n"
+       "KA1LONGCALLB  N0BBS  240312\n"},
+      // A location too long for a row of fields, without a name.
+      {"C~K0AB Q~W0Y O~220101 L~Far",
+       "C~K0A Q~W0Z O~220102 L~" + std::string(300, 'x'),
+       "K0A   W0Z  220102      " + std::string(300, 'x') + "\nK0AB  W0Y  220101      Far\n"},
+      // A column wider than most rows' gaps.
+      {"C~K0AB Q~W0Y O~220101\r\n",
+       "C~K0AB Q~N0BBS.#A.VERY.LONG.ROUTE.THAT.GOES.ON.AND.ON.PAST.SIXTY.FOUR.BYTES.NA O~240101 N~Al\r\n",
+       "K0AB  W0Y                                                                    220101\n"
+       "K0AB  N0BBS.#A.VERY.LONG.ROUTE.THAT.GOES.ON.AND.ON.PAST.SIXTY.FOUR.BYTES.NA  240101  Al\n"},
+  };
+  for (const Case& c : cases) {
+    HostDir host;
+    host.write("PARMS.BB", ";DARVIK_DIR = WP\\\r\n;WP_FILE_TYPE = L\r\n");
+    host.write("WP/0A.WP", c.first_bucket);
+    host.write("WP/1B.WP", c.second_bucket);
+    const ProgramResult list = wpadmin(host, {"list"});
+    EXPECT_EQ(list.exit_status, 0);
+    EXPECT_EQ(list.output, c.table);
+  }
+}
+
 TEST(Wpadmin, ExportWritesCsvAndJsonInUtf8) {
   HostDir host;
   host.write("PARMS.BB", ";DARVIK_DIR = WP\\\r\n;WP_FILE_TYPE = L\r\n");
