@@ -378,6 +378,11 @@ TEST(Wpadmin, ListSortsByTheWholeCallAndPadsWideColumns) {
        "C~K0AB Q~N0BBS.#A.VERY.LONG.ROUTE.THAT.GOES.ON.AND.ON.PAST.SIXTY.FOUR.BYTES.NA O~240101 N~Al\r\n",
        "K0AB  W0Y                                                                    220101\n"
        "K0AB  N0BBS.#A.VERY.LONG.ROUTE.THAT.GOES.ON.AND.ON.PAST.SIXTY.FOUR.BYTES.NA  240101  Al\n"},
+      // A record longer than the memory list holds rows in, before and after
+      // others whose calls begin alike.
+      {"C~K0A Q~W0Z O~220102 L~" + std::string(70000, 'x') + "\r\nC~K0AB Q~W0Y O~220101",
+       "C~K0ABC Q~W0X O~220103",
+       "K0A    W0Z  220102      " + std::string(70000, 'x') + "\nK0AB   W0Y  220101\nK0ABC  W0X  220103\n"},
   };
   for (const Case& c : cases) {
     HostDir host;

@@ -14,8 +14,10 @@ class Arena {
  public:
   /// A piece of `size` bytes, valid as long as the arena.
   char* take(size_t size) {
-    if (blocks_.empty() || size > kBlockSize - blocks_.back().used) {
-      blocks_.push_back({std::make_unique_for_overwrite<char[]>(size > kBlockSize ? size : kBlockSize), 0});
+    if (blocks_.empty() || size > blocks_.back().capacity - blocks_.back().used) {
+      // A piece larger than a block gets a block of its own size.
+      const size_t capacity = size > kBlockSize ? size : kBlockSize;
+      blocks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), capacity, 0});
     }
     Block& block = blocks_.back();
     char* piece = block.bytes.get() + block.used;
@@ -34,6 +36,7 @@ class Arena {
   static constexpr size_t kBlockSize = size_t{1} << 16;
   struct Block {
     std::unique_ptr<char[]> bytes;
+    size_t capacity;
     size_t used;
   };
   std::vector<Block> blocks_;
